@@ -1,0 +1,17 @@
+# Third-party libraries, all from Debian packages (scripts/packages.txt).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Java 17 REQUIRED COMPONENTS Development)
+find_package(JNI REQUIRED)
+include(UseJava)
+# tweeny and cpp-httplib are header-only.
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)

@@ -1,0 +1,65 @@
+# Module helpers. Sources are globbed, so adding a file needs no CMake edit.
+
+function(hs_discover_modules)
+  set(found "")
+  foreach(root IN LISTS ARGN)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/CMakeLists.txt")
+    list(APPEND found ${lists})
+  endforeach()
+  list(SORT found)
+  foreach(f IN LISTS found)
+    get_filename_component(dir "${f}" DIRECTORY)
+    add_subdirectory("${dir}")
+  endforeach()
+endfunction()
+
+# Common settings for every Homestead target.
+function(hs_target_defaults target)
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_compile_definitions(${target} PUBLIC
+    HS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    HS_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    HS_WHITE_PACK=$<BOOL:${HS_WHITE_PACK}>
+    HS_DEV_TOOLS=$<BOOL:${HS_DEV_TOOLS}>)
+endfunction()
+
+# hs_library(<name> [RECURSIVE] [DEPS libs...]): a static library of this folder's sources.
+function(hs_library name)
+  cmake_parse_arguments(A "RECURSIVE" "" "DEPS" ${ARGN})
+  if(A_RECURSIVE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    hs_target_defaults(${name})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+# hs_test(<name> [DEPS libs...] [LABELS labels...]): one gtest executable of this folder's *.cpp.
+function(hs_test name)
+  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${srcs})
+  hs_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    PROPERTIES LABELS "${name};${A_LABELS}")
+endfunction()
+
+# hs_bench(<name> [DEPS libs...]): one Google Benchmark executable of this folder's *.cpp.
+function(hs_bench name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${srcs})
+  hs_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY HS_BENCHES ${name})
+endfunction()
