@@ -27,7 +27,9 @@ TEST(HostLookup, NumericAndUnresolvableNames) {
     for (Case c : {Case{"127.0.0.1", true}, Case{"::1", true}, Case{"no-such-host.invalid", false}, Case{"", false}}) {
         auto r = eng::HostLookup::ResolveNow(c.host);
         EXPECT_EQ(r.ok, c.ok) << c.host << " " << r.error;
-        if (!c.ok) EXPECT_FALSE(r.error.empty()) << c.host;
+        if (!c.ok) {
+            EXPECT_FALSE(r.error.empty()) << c.host;
+        }
     }
 }
 

@@ -19,6 +19,8 @@ struct HttpSettings {
     long connectTimeoutMs = 10000;   // the "platform" connect limit
     long totalTimeoutMs = 120000;    // generous overall limit per request
     std::string userAgent = "Homestead/1.0";
+    // Compressed answers save mobile data on the large configuration tables; empty asks for none.
+    std::string acceptEncoding = "gzip";
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
