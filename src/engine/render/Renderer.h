@@ -1,0 +1,90 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Affine2.h"
+#include "engine/render/Color.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+enum class RenderBackend {
+  Window,     // a desktop window (hardware renderer where there is one)
+  Offscreen,  // a software surface; screenshots without a display
+  None,       // logic only: nothing is drawn, sizes are still known
+};
+
+struct RendererOptions {
+  RenderBackend backend = RenderBackend::Offscreen;
+  // Drawing size in screen pixels. For a window this is the emulated phone screen; 0 = the window's
+  // own drawable size.
+  int width = 750;
+  int height = 1624;
+  std::string title = "Homestead";
+  int windowWidth = 0, windowHeight = 0;  // 0 = fit the desktop
+};
+
+// Screen space everywhere in the engine: pixels, origin top-left, y down.
+class Renderer {
+ public:
+  static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  RenderBackend Backend() const { return backend_; }
+  bool Draws() const { return sdl_ != nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  SDL_Renderer* Sdl() const { return sdl_; }
+  SDL_Window* Window() const { return window_; }
+
+  // Re-reads the drawable size after a window resize (no-op when a fixed size is emulated).
+  void RefreshSize();
+  // Changes the emulated screen size; false for an offscreen surface (fixed at creation).
+  bool Resize(int width, int height);
+
+  void Clear(Color c);
+  // Draws `src` (texture pixels; null = whole) onto the screen-space quad tl, tr, br, bl.
+  void DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 quad[4], Color tint);
+  // Draws the local rectangle `rect` (x, y, w, h; y down) mapped through `toScreen`.
+  void DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& rect, const Affine2& toScreen,
+                Color tint);
+  void FillRect(const SDL_FRect& rect, const Affine2& toScreen, Color c);
+  // Triangles in screen space; tex may be null for flat colour.
+  void DrawGeometry(const Texture* tex, const SDL_Vertex* verts, int count, const int* indices,
+                    int indexCount);
+
+  // Clip rectangles nest: each push intersects with the current one.
+  void PushClip(const SDL_Rect& screenRect);
+  void PopClip();
+
+  void Present();
+
+  // The current frame as a new ARGB surface (caller frees); null with the "none" back-end.
+  SDL_Surface* Snapshot() const;
+  bool SavePng(const std::string& path, std::string* error) const;
+
+  // Main thread only: textures belong to the renderer.
+  TexturePtr CreateTexture(SDL_Surface* surface, std::string address);
+
+  int DrawCalls() const { return drawCalls_; }
+
+ private:
+  Renderer() = default;
+  void ApplyClip();
+
+  RenderBackend backend_ = RenderBackend::None;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  bool fixedSize_ = true;
+  int width_ = 0, height_ = 0;
+  std::vector<SDL_Rect> clips_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace eng
