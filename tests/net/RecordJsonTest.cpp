@@ -172,3 +172,17 @@ TEST(RecordReader, NestedRowsOfResponses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the fuzzer: the parser threw past its non-throwing mode on a number beyond double range.
+TEST(RecordReader, HugeNumberIsADecodeErrorNotACrash) {
+  CashRewardData row;
+  auto e = rec::DecodeRecordText(R"({"paycash_value":1e2000000})", row);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->Text().rfind("invalid JSON", 0), 0u) << e->Text();
+  auto a = rec::DecodeEnveloped<PiggyBankResponse>("{\"status\":200,\"data\":{\"golden\":-1e999}}");
+  EXPECT_EQ(a.kind, rec::AnswerKind::DecodeFailed);
+}
+
+}  // namespace

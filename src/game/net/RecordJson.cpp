@@ -79,15 +79,13 @@ std::optional<DecodeError> ReadString(nlohmann::json& j, std::string& out) {
 }
 
 std::optional<DecodeError> ParseJson(std::string_view text, nlohmann::json& out) {
-  out = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (out.is_discarded()) {
-    // Re-run with exceptions only to obtain the parser's description of the fault.
-    try {
-      (void)nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-      return DecodeError{{}, std::string("invalid JSON: ") + e.what()};
-    }
-    return DecodeError{{}, "invalid JSON"};
+  // Parse with exceptions: even in non-throwing mode the parser throws on a number that overflows
+  // a double (e.g. 1e2000000), so every parse error is caught here.
+  try {
+    out = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::exception& e) {
+    out = nullptr;
+    return DecodeError{{}, std::string("invalid JSON: ") + e.what()};
   }
   return std::nullopt;
 }
