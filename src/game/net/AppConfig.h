@@ -1,0 +1,27 @@
+#pragma once
+// The client's identity at the game server and where that server is; the settings asset "AppConfig".
+#include "game/net/RecordJson.h"
+
+#include <string>
+#include <string_view>
+
+class AppConfig {
+ public:
+  HS_FIELDS(AppConfig,
+    (std::string, productId),  // five decimal digits
+    (std::string, channel),
+    (std::string, versions),
+    (std::string, uri),        // host[:port] of the game server, without scheme
+    (std::string, caFile))     // extra trust anchor for the server's certificate; relative to the checkout
+
+  AppConfig();
+
+  // Reads the settings asset (assets/Settings/<name>.json). Missing or malformed members keep the
+  // defaults above, with a warning naming the member.
+  static AppConfig Load(std::string_view name = "AppConfig");
+  // Same rules, from JSON text (tests, tools). Returns false with `error` on text that is not a record.
+  static bool FromText(std::string_view text, AppConfig& out, std::string* error = nullptr);
+
+  // caFile as a path usable by the HTTP client (relative paths are taken from the checkout root).
+  std::string CaFilePath() const;
+};
