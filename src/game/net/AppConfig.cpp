@@ -4,6 +4,7 @@
 #include "game/net/NetLog.h"
 
 #include <filesystem>
+#include <optional>
 
 AppConfig::AppConfig() : channel("other"), versions("1.0.0"), uri("127.0.0.1:8443"), caFile("var/server-cert.pem") {
   productId = "10001";
@@ -50,6 +51,21 @@ AppConfig AppConfig::Load(std::string_view name) {
   Check(c);
   return c;
 }
+
+namespace {
+std::optional<AppConfig>& Current() {
+  static std::optional<AppConfig> current;
+  return current;
+}
+}  // namespace
+
+const AppConfig& AppConfig::Get() {
+  auto& c = Current();
+  if (!c) c = Load();
+  return *c;
+}
+
+void AppConfig::Use(AppConfig config) { Current() = std::move(config); }
 
 std::string AppConfig::CaFilePath() const {
   if (caFile.empty()) return {};

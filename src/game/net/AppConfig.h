@@ -16,6 +16,11 @@ class AppConfig {
 
   AppConfig();
 
+  // The configuration of this run: the settings asset, read on first use, unless Use() replaced it.
+  static const AppConfig& Get();
+  // Replaces the run's configuration (tests, tools pointing at another server).
+  static void Use(AppConfig config);
+
   // Reads the settings asset (assets/Settings/<name>.json). Missing or malformed members keep the
   // defaults above, with a warning naming the member.
   static AppConfig Load(std::string_view name = "AppConfig");

@@ -1,0 +1,6 @@
+#include "game/net/HttpHeaders.h"
+
+HttpHeaderSet& HttpHeaders::Shared() {
+  static HttpHeaderSet set;
+  return set;
+}

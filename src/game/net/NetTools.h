@@ -1,0 +1,69 @@
+#pragma once
+// Every exchange with the game server: a request is a task that sends one HTTPS request, decodes the
+// answer into a record, hands it to the caller's callback and then broadcasts it on the event bus.
+#include "engine/http/HttpTypes.h"
+#include "game/net/Envelope.h"
+#include "game/net/HttpHeaderSet.h"
+#include "game/net/NetLog.h"
+
+#include <functional>
+#include <string>
+
+enum class AnswerForm { Enveloped, Plain };
+
+template <class T>
+using NetCallback = std::function<void(const T&)>;
+using NetFailCallback = std::function<void(const std::string&)>;
+
+class NetTools {
+ public:
+  static constexpr const char* head = "https://";
+
+  // head + the game server's host (AppConfig's uri) + path.
+  static std::string Address(const std::string& path);
+  // Sets every header of the set on the request, in the set's order (replacing same-named ones).
+  static void SetHttpHeader(eng::HttpRequest& request, const HttpHeaderSet& headers);
+  // True when the HTTP client reports neither a connection failure nor an HTTP error status.
+  static bool IsSuccess(const eng::HttpResponse& response) { return response.IsSuccess(); }
+
+  // A POST with `body` as UTF-8 JSON, or a GET without a body; the run's header set on both.
+  static eng::HttpRequest MakeRequest(const char* method, const std::string& path, std::string body);
+  // Points the shared HTTP client at AppConfig's CA file; re-applied when the setting changes.
+  static void ApplyTrustSettings();
+
+  // Hands a finished request over: failure callback, or decoding, callback and broadcast through
+  // `Sink` (Sink::Broadcast<T>(record), Sink::ProtocolError(status, message)).
+  template <class T, class Sink>
+  static void Deliver(AnswerForm form, const std::string& path, const eng::HttpResponse& response,
+                      const NetCallback<T>& callback, const NetFailCallback& failCallback);
+};
+
+template <class T, class Sink>
+void NetTools::Deliver(AnswerForm form, const std::string& path, const eng::HttpResponse& response,
+                       const NetCallback<T>& callback, const NetFailCallback& failCallback) {
+  if (!IsSuccess(response)) {
+    NetLog::Warning("request " + path + " failed: " + response.error);
+    if (failCallback) failCallback(response.error);
+    return;
+  }
+  if (response.body.empty()) {
+    NetLog::Warning("request " + path + " answered with an empty body");
+    if (failCallback) failCallback(response.error);
+    return;
+  }
+  rec::Answer<T> a =
+      form == AnswerForm::Enveloped ? rec::DecodeEnveloped<T>(response.body) : rec::DecodePlain<T>(response.body);
+  switch (a.kind) {
+    case rec::AnswerKind::DecodeFailed:
+      NetLog::Error("request " + path + ": undecodable answer: " + a.error);
+      return;
+    case rec::AnswerKind::ProtocolError:
+      NetLog::Warning("request " + path + " refused: status " + std::to_string(a.status) + " " + a.message);
+      Sink::ProtocolError(a.status, a.message);
+      return;
+    case rec::AnswerKind::Record:
+      break;
+  }
+  if (callback) callback(a.record);
+  Sink::template Broadcast<T>(a.record);
+}
