@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "server/PlayerState.h"
+
+namespace hsrv {
+struct Session {
+  int64_t uid = 0;
+  int64_t expiresMs = 0;
+};
+
+// What one transaction can do. Implementations keep it small so a shared database can take the
+// place of the local SQLite file when one machine is not enough.
+class StoreTx {
+ public:
+  virtual ~StoreTx() = default;
+  virtual std::optional<Player> LoadPlayer(int64_t uid) = 0;
+  virtual void SavePlayer(const Player& p) = 0;
+  virtual void DeletePlayer(int64_t uid) = 0;  // with its sessions
+  virtual void PutSession(const std::string& tokenHash, const Session& s) = 0;
+  virtual std::optional<Session> GetSession(const std::string& tokenHash) = 0;
+  virtual void DropExpiredSessions(int64_t uid, int64_t nowMs) = 0;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  // Runs fn in one transaction: committed when fn returns, rolled back when it throws.
+  virtual void Transact(bool write, const std::function<void(StoreTx&)>& fn) = 0;
+  virtual void ResetAll() = 0;  // development reset: every player gone
+};
+}  // namespace hsrv
