@@ -39,6 +39,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(eng::Audio::Instance().Open());
     }
+    static void TearDownTestSuite() { eng::Audio::Instance().Close(); }
     std::shared_ptr<eng::AudioClip> Clip(float seconds) {
         auto p = dir.Path() / ("c" + std::to_string(n++) + ".wav");
         WriteWav(p, seconds);

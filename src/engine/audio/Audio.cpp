@@ -23,7 +23,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         svclog::Warning("Audio: no mixer; cannot load " + path);
         return nullptr;
     }
-    clip->chunk_ = Mix_LoadWAV(path.c_str());
+    // Our own stream, closed here: the mixer leaks it when the data is not a sound.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        svclog::Warning("Audio: cannot open " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    clip->chunk_ = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!clip->chunk_) {
         svclog::Warning("Audio: cannot load " + path + ": " + Mix_GetError());
         return nullptr;
@@ -51,9 +58,7 @@ Audio& Audio::Instance() {
 
 bool Audio::Open() {
     if (open_) return true;
-    static bool tried = false;
-    if (tried) return false;
-    tried = true;
+    if (failed_) return false;  // no mixer at all: do not retry every load
     auto openMixer = [] {
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
         Mix_Init(MIX_INIT_OGG);
@@ -68,6 +73,7 @@ bool Audio::Open() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && openMixer()) open_ = true;
         else svclog::Error(std::string("Audio: mixer unavailable: ") + SDL_GetError());
+        failed_ = !open_;
     }
     if (open_) Mix_AllocateChannels(32);
     return open_;
@@ -77,6 +83,7 @@ void Audio::Close() {
     for (auto* p : players_) p->Stop();
     if (open_) {
         Mix_CloseAudio();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     open_ = false;

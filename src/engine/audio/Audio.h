@@ -55,6 +55,7 @@ private:
     void Unregister(AudioPlayer* p);
 
     bool open_ = false;
+    bool failed_ = false;
     std::vector<AudioPlayer*> channels_;  // owner of each mixer channel
     std::vector<AudioPlayer*> players_;
 };
