@@ -1,0 +1,132 @@
+// kill -9 in the middle of a burst of writes from many players: after a restart every answered
+// request is in the database and each player's rows agree with each other.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <chrono>
+#include <fstream>
+
+#include "TestServer.h"
+#include "server/SqliteStore.h"
+
+namespace {
+using hstest::json;
+namespace fs = std::filesystem;
+
+// The real executable, started as a child process on a free port.
+class ServerProcess {
+ public:
+  ServerProcess(const fs::path& dir, bool dev) {
+    fs::path portFile = dir / "port";
+    fs::remove(portFile);
+    std::vector<std::string> args = {std::string(HS_BINARY_DIR) + "/server/homestead-server",
+                                     "--port", "0", "--port-file", portFile.string(),
+                                     "--db", (dir / "game.db").string(),
+                                     "--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string(),
+                                     "--token-secret", (dir / "secret.key").string(),
+                                     "--data", std::string(HS_SOURCE_DIR) + "/server/data",
+                                     "--threads", "48", "--sync", "full", "--quiet"};
+    if (dev) args.push_back("--dev");
+    pid_ = fork();
+    if (pid_ == 0) {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && port_ == 0; ++i) {
+      std::ifstream in(portFile);
+      if (!(in >> port_)) {
+        port_ = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+    }
+    if (port_ == 0) throw std::runtime_error("server did not start");
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  void KillHard() {
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  int Port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+struct Progress {
+  std::atomic<int> plants{0}, harvests{0};
+};
+
+TEST(Crash, KillNineDuringAWriteBurstLosesNothingAnswered) {
+  std::signal(SIGPIPE, SIG_IGN);  // connections die with the server; writes must fail, not kill the test
+  fs::path dir = hstest::MakeTempDir();
+  hstest::MakeCredentials(dir);
+  constexpr int kPlayers = 24;
+  std::vector<Progress> answered(kPlayers);
+  {
+    ServerProcess server(dir, true);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i) {
+      players.emplace_back([&, i] {
+        hstest::Client c(server.Port(), dir / "cert.pem");
+        if (c.Login(5000 + i).Status() != 200) return;
+        while (!stop) {
+          if (c.Post("/operate/crops", {{"crop_id", 20001}, {"land_id", 101}}).Status() != 200) return;
+          ++answered[i].plants;
+          if (c.Post("/dev/clock", {{"advance_seconds", 10}}).Status() != 200) return;
+          if (c.Post("/operate/land/gain_crop", {{"shouhuo_type", 1}, {"shouhuo_id", 101}}).Status() != 200) return;
+          ++answered[i].harvests;
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server.KillHard();  // mid-burst: requests are in flight on every connection
+    stop = true;
+    for (auto& t : players) t.join();
+  }
+
+  int total = 0;
+  for (auto& a : answered) total += a.harvests;
+  ASSERT_GT(total, kPlayers) << "the burst did not get going";
+  std::printf("answered harvests before the kill: %d\n", total);
+
+  ServerProcess restarted(dir, false);
+  hsrv::SqliteStore store((dir / "game.db").string(), true);
+  for (int i = 0; i < kPlayers; ++i) {
+    SCOPED_TRACE("player " + std::to_string(5000 + i));
+    std::optional<hsrv::Player> p;
+    store.Transact(false, [&](hsrv::StoreTx& tx) { p = tx.LoadPlayer(5000 + i); });
+    ASSERT_TRUE(p.has_value());
+    int plants = answered[i].plants, harvests = answered[i].harvests;
+    int64_t stored = p->items.count(20001) ? p->items[20001] / 2 : 0;
+    // Every answered harvest is stored; at most the one in flight is there unanswered.
+    EXPECT_GE(stored, harvests);
+    EXPECT_LE(stored, harvests + 1);
+    // One transaction per request: the balance and the warehouse moved together.
+    EXPECT_EQ(p->copperCoin, 500 + 25 * stored);
+    // The plot is either empty after a harvest or growing after a plant.
+    bool growing = p->plots[0].item == 20001;
+    EXPECT_TRUE(growing || p->plots[0].item == 0);
+    EXPECT_EQ(stored + (growing ? 1 : 0) >= plants, true);
+    // The restarted server serves the player.
+    hstest::Client c(restarted.Port(), dir / "cert.pem");
+    ASSERT_EQ(c.Login(5000 + i).Status(), 200);
+    EXPECT_EQ(c.Get("/operate/wechat_user").Data()["copper_coin"], p->copperCoin);
+  }
+  fs::remove_all(dir);
+}
+}  // namespace
