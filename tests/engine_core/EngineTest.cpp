@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+#include "engine/core/TestDriver.h"
+
+using namespace eng;
+
+TEST(Engine, PhasesRunInFrameOrder) {
+  TestDriver driver;
+  std::vector<std::string> order;
+  struct Updater : Component {
+    std::vector<std::string>* order;
+    void Update() override { order->push_back("component"); }
+  };
+  struct Waiter : Component {};
+  auto* obj = SceneObject::Create("O");
+  obj->AddComponent<Updater>()->order = &order;
+  auto* w = obj->AddComponent<Waiter>();
+  auto task = [&]() -> Task {
+    for (;;) {
+      co_await NextFrame{};
+      order.push_back("task");
+    }
+  };
+  w->StartTask(task());
+  for (int p = 0; p < int(Phase::Count); ++p)
+    driver.GetEngine().AddPhaseHook(Phase(p), [&order, p] { order.push_back(PhaseName(Phase(p))); });
+  driver.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"Events", "Net", "component", "Update", "task", "Tasks", "Tweens",
+                                             "Destroy", "RenderWorld", "RenderUI", "Present"}));
+}
+
+TEST(Engine, HooksMayRemoveThemselvesAndAddOthersMidPhase) {
+  TestDriver driver;
+  auto& e = driver.GetEngine();
+  int once = 0, later = 0, steady = 0;
+  Engine::HookId self = 0;
+  self = e.AddPhaseHook(Phase::Update, [&] {
+    ++once;
+    e.RemovePhaseHook(self);
+    e.AddPhaseHook(Phase::Update, [&] { ++later; });
+  });
+  e.AddPhaseHook(Phase::Update, [&] { ++steady; });
+  driver.Step();
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(later, 0);  // added during the phase: from the next frame
+  EXPECT_EQ(steady, 1);
+  driver.Step(2);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(later, 2);
+  EXPECT_EQ(steady, 3);
+}
+
+TEST(Engine, DestroyedInUpdateIsGoneBeforeRender) {
+  TestDriver driver;
+  auto* obj = SceneObject::Create("Panel");
+  Ref<SceneObject> ref(obj);
+  bool seenAtRender = true;
+  driver.GetEngine().AddPhaseHook(Phase::Update, [&] { SceneObject::Destroy(ref.Get()); });
+  driver.GetEngine().AddPhaseHook(Phase::RenderUI, [&] { seenAtRender = bool(ref); });
+  driver.Step();
+  EXPECT_FALSE(seenAtRender);
+}
+
+TEST(Engine, RunEndsWithTheExitCodeGivenToQuit) {
+  TestDriver driver;
+  auto& e = driver.GetEngine();
+  e.AddPhaseHook(Phase::Present, [&] {
+    if (driver.GetClock().frameCount() == 5) e.Quit(3);
+  });
+  EXPECT_EQ(e.Run(), 3);
+  EXPECT_EQ(driver.GetClock().frameCount(), 5u);
+}
+
+TEST(Engine, NestedEngineRestoresThePreviousAsCurrent) {
+  TestDriver outer;
+  {
+    TestDriver inner;
+    EXPECT_EQ(Engine::Current(), &inner.GetEngine());
+    EXPECT_EQ(&Scene::Current(), &inner.GetScene());
+  }
+  EXPECT_EQ(Engine::Current(), &outer.GetEngine());
+  EXPECT_EQ(&Clock::Current(), &outer.GetClock());
+  EXPECT_EQ(TaskScheduler::Current(), &outer.GetEngine().Tasks());
+}
