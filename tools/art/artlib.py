@@ -9,7 +9,8 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+# HS_ART_OUT redirects the output (build.sh --check regenerates into a scratch folder).
+ASSETS = os.environ.get("HS_ART_OUT") or os.path.join(ROOT, "assets")
 
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 FONT_BODY = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"

@@ -14,7 +14,7 @@ INK = P["ink"]
 
 # Where each piece sits in the "MainScene" world (centre of the sprite, world units).
 WORLD_LAYOUT = {
-    "sky_day": (0.0, 6.6), "sky_night": (0.0, 6.6), "ground": (0.0, -2.9), "night_ground": (0.0, -2.9),
+    "sky_day": (0.0, 6.6), "sky_night": (0.0, 6.6), "ground": (0.0, -3.0), "night_ground": (0.0, -3.0),
     "sun": (2.45, 5.5), "moon": (2.45, 5.5),
     "house": (-1.55, 2.85), "kitchen": (1.9, 2.95), "stall": (1.0, 1.35), "warehouse": (-2.55, -5.45),
     "dog": (2.55, -5.35),
@@ -242,7 +242,7 @@ def ground():
 
 def night_ground():
     """Blue evening tint laid over the ground; lamps and windows get their own glows."""
-    w, h = 1000, 2200
+    w, h = 1000, 1300
     im = Image.new("RGBA", (w, h), (20, 30, 80, 120))
     return im
 
@@ -746,7 +746,7 @@ def compose(night=False, crops=None, w=750, h=1624):
     for rel, x, y in sorted(items, key=lambda t: -t[2]):
         put(rel, x, y)
     if night:
-        put("World/night_ground.png", 0, -1.0)
+        put("World/night_ground.png", *L["night_ground"])
         for x, y in L["lamps"]:
             put("World/glow_lamp.png", x, y + 0.35)
         put("World/house_lights.png", *L["house"])
