@@ -171,14 +171,14 @@ def check(root, fixed=True):
     slices = os.path.join(assets, "UI", "slices.json")
     if os.path.exists(slices):
         with open(slices, encoding="utf-8") as f:
-            for rel, (l, t, r, b) in json.load(f).items():
+            for rel, (l, b, r, t) in json.load(f).items():  # the Image `border` order
                 p = os.path.join(assets, rel)
                 if not os.path.isfile(p):
                     problems.append(f"9-slice {rel!r}: file missing")
                     continue
                 w, h = png_size(p)
                 if l + r > w or t + b > h or min(l, t, r, b) < 0:
-                    problems.append(f"9-slice {rel!r}: border {l},{t},{r},{b} does not fit {w}x{h}")
+                    problems.append(f"9-slice {rel!r}: border {l},{b},{r},{t} does not fit {w}x{h}")
     return problems
 
 
@@ -221,7 +221,7 @@ def self_test():
         cases.append(("ASSETS.md template and sound", any("Crop_20001_Ripe" in p for p in probs) and
                       any("Audio/None.ogg" in p for p in probs)))
         os.remove(os.path.join(root, "server/data/ASSETS.md"))
-        put("assets/UI/slices.json", json.dumps({"UI/ok.png": [30, 5, 30, 5]}))
+        put("assets/UI/slices.json", json.dumps({"UI/ok.png": [10, 12, 10, 12]}))
         cases.append(("9-slice border wider than picture", any("does not fit" in p for p in check(root, False))))
     failed = [name for name, ok in cases if not ok]
     for name, ok in cases:

@@ -20,7 +20,7 @@ def nine(rel, w, h):
         with open(os.path.join(ASSETS, "UI", "slices.json"), encoding="utf-8") as f:
             SLICES = json.load(f)
     img = load(rel)
-    l, t, r, b = SLICES[rel]
+    l, b, r, t = SLICES[rel]
     W, H = img.size
     out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     xs = [(0, l, 0, l), (l, W - r, l, w - r), (W - r, W, w - r, w)]

@@ -1,8 +1,8 @@
 """The shared UI kit: 9-slice frames and buttons, tabs, sliders, toggles, list cells,
 reward popup pieces, progress ring, HUD buttons, splash screen and tutorial pieces.
 
-SLICES records every 9-slice border (left, top, right, bottom, px); it is written to
-assets/UI/slices.json and documented in docs/art.md."""
+SLICES records every 9-slice border; it is written to assets/UI/slices.json in the order the
+templates' Image `border` takes ([left, bottom, right, top], px) and documented in docs/art.md."""
 import json
 import math
 import os
@@ -16,10 +16,11 @@ SLICES = {}
 
 
 def sliced(img, rel, border):
-    """Save a 9-slice picture and remember its border (l, t, r, b)."""
+    """Save a 9-slice picture and remember its border, given here as (left, top, right, bottom)."""
     if isinstance(border, int):
         border = (border, border, border, border)
-    SLICES[rel] = list(border)
+    l, t, r, b = border
+    SLICES[rel] = [l, b, r, t]
     return save(img, rel)
 
 
