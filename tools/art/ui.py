@@ -429,6 +429,8 @@ def build():
     sliced(guide_box(), "UI/guide_box.png", 48)
     save(outlined(emoji("👆", 96), 4), "UI/guide_finger.png")
     save(guide_npc(), "UI/guide_npc.png")
+    import panels  # panel illustrations share the slice table
+    panels.build()
     with open(os.path.join(ASSETS, "UI", "slices.json"), "w", encoding="utf-8") as f:
         json.dump(dict(sorted(SLICES.items())), f, indent=2, ensure_ascii=False)
         f.write("\n")

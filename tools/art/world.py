@@ -19,7 +19,7 @@ WORLD_LAYOUT = {
     "house": (-1.55, 2.85), "kitchen": (1.9, 2.95), "stall": (1.0, 1.35), "warehouse": (-2.55, -5.45),
     "dog": (2.55, -5.35),
     "plots": [(-2.2, -1.95), (0.0, -1.95), (2.2, -1.95), (-2.2, -3.75), (0.0, -3.75), (2.2, -3.75)],
-    "lamps": [(-3.2, 1.0), (0.05, 1.0), (3.3, 1.0)],
+    "lamps": [(-3.3, 1.0), (-0.45, 1.0), (3.35, 1.0)],
 }
 
 
@@ -358,7 +358,7 @@ def kitchen():
     c.line_to(256, 108)
     c.close_path()
     cv.paint(None, INK, 5)
-    for k in range(9):
+    for k in range(8):
         x = 14 + k * 30.25
         cv.ellipse(x + 15, 110, 15, 11)
         cv.paint("#3FB36A" if k % 2 == 0 else "#FFFFFF", INK, 3.5)
