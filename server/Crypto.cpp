@@ -30,9 +30,11 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
 }
 
 std::string Sha256Hex(std::string_view data) {
+  // Fetched once: an implicit fetch on every call takes a lock that all worker threads fight over.
+  static EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  if (!EVP_Digest(data.data(), data.size(), out, &len, EVP_sha256(), nullptr)) throw std::runtime_error("SHA-256 failed");
+  if (!sha256 || !EVP_Digest(data.data(), data.size(), out, &len, sha256, nullptr)) throw std::runtime_error("SHA-256 failed");
   return Hex(out, len);
 }
 

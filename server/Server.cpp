@@ -136,6 +136,7 @@ struct Server::Impl {
     http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     http.set_keep_alive_max_count(100000);
     http.set_keep_alive_timeout(30);
+    http.set_tcp_nodelay(true);  // small answers must not wait for delayed ACKs
     http.set_read_timeout(15);
     http.set_payload_max_length(kMaxBody);
     http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {

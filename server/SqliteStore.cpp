@@ -270,6 +270,14 @@ class SqliteTx final : public StoreTx {
 
 SqliteStore::SqliteStore(std::string path, bool syncFull)
     : path_(std::move(path)), syncFull_(syncFull), id_(gNextStoreId++) {
+  // Memory statistics take one process-wide mutex on every allocation; each connection stays on its
+  // own thread, so no connection mutex is needed either.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  if (!configured) throw std::runtime_error("cannot initialise SQLite");
   Conn& c = ThreadConn();
   c.Exec("PRAGMA journal_mode = WAL");
   c.Exec("BEGIN IMMEDIATE");
