@@ -67,6 +67,7 @@ class ServerProcess {
 };
 
 struct Progress {
+  std::atomic<bool> loggedIn{false};
   std::atomic<int> plants{0}, harvests{0};
 };
 
@@ -84,6 +85,7 @@ TEST(Crash, KillNineDuringAWriteBurstLosesNothingAnswered) {
       players.emplace_back([&, i] {
         hstest::Client c(server.Port(), dir / "cert.pem");
         if (c.Login(5000 + i).Status() != 200) return;
+        answered[i].loggedIn = true;
         while (!stop) {
           if (c.Post("/operate/crops", {{"crop_id", 20001}, {"land_id", 101}}).Status() != 200) return;
           ++answered[i].plants;
@@ -110,6 +112,7 @@ TEST(Crash, KillNineDuringAWriteBurstLosesNothingAnswered) {
     SCOPED_TRACE("player " + std::to_string(5000 + i));
     std::optional<hsrv::Player> p;
     store.Transact(false, [&](hsrv::StoreTx& tx) { p = tx.LoadPlayer(5000 + i); });
+    if (!answered[i].loggedIn && !p) continue;  // its login was still in flight at the kill
     ASSERT_TRUE(p.has_value());
     int plants = answered[i].plants, harvests = answered[i].harvests;
     int64_t stored = p->items.count(20001) ? p->items[20001] / 2 : 0;
