@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/java/JavaClass.h"
+
+// The current Android activity, passed first by almost every SDK call.
+class Activity {
+ public:
+  static Activity& Instance();
+
+  eng::JavaObject context;     // the engine player's currentActivity
+  eng::JavaClass activityCls;  // the engine's Java player class
+  eng::JavaObject activityObj; // PlayerActivityEx.sPlayer
+
+ private:
+  Activity();
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/sdk/AdInfo.h"
+
+// Registry of placements; a record stays for the life of the process.
+class AdLoader {
+ public:
+  static AdLoader& Instance();
+  std::shared_ptr<AdInfo> GetAdInfo(const std::string& id) const;
+  void LoadAd(const std::string& id);
+  void LoadAd(std::shared_ptr<AdInfo> info);
+  // Tests start from an empty registry.
+  void ClearForTest() { adInfoDic.clear(); }
+
+  std::map<std::string, std::shared_ptr<AdInfo>> adInfoDic;
+};
+
+class AdShower {
+ public:
+  static AdShower& Instance();
+  void ShowAd(const std::string& id);
+};

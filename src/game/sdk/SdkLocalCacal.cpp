@@ -1,0 +1,14 @@
+#include "game/sdk/SdkLocalCacal.h"
+
+#include <stdexcept>
+
+SdkLocalCacal& SdkLocalCacal::Instance() {
+  static SdkLocalCacal instance;
+  return instance;
+}
+
+void SdkLocalCacal::ClearData(const std::string& key) { Store().DeleteKey(key); }
+
+void ThrowUnreadableRecord(const std::string& key, const std::string& why) {
+  throw std::runtime_error("stored record \"" + key + "\" is unreadable: " + why);
+}
