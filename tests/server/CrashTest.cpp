@@ -54,6 +54,13 @@ class ServerProcess {
       waitpid(pid_, nullptr, 0);
     }
   }
+  int Terminate() {  // SIGTERM; the exit status
+    int status = -1;
+    ::kill(pid_, SIGTERM);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
   void KillHard() {
     ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -130,6 +137,23 @@ TEST(Crash, KillNineDuringAWriteBurstLosesNothingAnswered) {
     ASSERT_EQ(c.Login(5000 + i).Status(), 200);
     EXPECT_EQ(c.Get("/operate/wechat_user").Data()["copper_coin"], p->copperCoin);
   }
+  fs::remove_all(dir);
+}
+TEST(Shutdown, SigtermStopsCleanlyAndKeepsTheData) {
+  fs::path dir = hstest::MakeTempDir();
+  hstest::MakeCredentials(dir);
+  {
+    ServerProcess server(dir, false);
+    hstest::Client c(server.Port(), dir / "cert.pem");
+    ASSERT_EQ(c.Login(8080).Status(), 200);
+    ASSERT_EQ(c.Post("/operate/crops", {{"crop_id", 20002}, {"land_id", 102}}).Status(), 200);
+    int status = server.Terminate();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  ServerProcess again(dir, false);
+  hstest::Client c(again.Port(), dir / "cert.pem");
+  ASSERT_EQ(c.Login(8080).Status(), 200);
+  EXPECT_EQ(c.Post("/operate/land/land_lists", {{"type", 1}}).Data()["list"][1]["crop_id"], 20002);
   fs::remove_all(dir);
 }
 }  // namespace
