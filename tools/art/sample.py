@@ -133,9 +133,89 @@ def sample_sheet():
     return out.convert("RGB")
 
 
+# Main panel layout on the 750 x 1624 design screen (top-left origin, px): name -> (x, y, w, h).
+HUD = {
+    "personal_btn": (16, 22, 120, 120),
+    "hongbao_pill": (170, 44, 158, 60), "coin_pill": (372, 44, 158, 60), "yuanbao_pill": (574, 44, 158, 60),
+    "order_btn": (16, 160, 560, 150),
+    "signin_btn": (620, 150, 110, 110), "quest_btn": (620, 280, 110, 110),
+    "tixian_btn": (620, 410, 110, 110), "moneysave_btn": (620, 540, 110, 110),
+    "music_btn": (30, 330, 90, 90),
+    "guideTask_btn": (172, 1500, 406, 104),
+    "yardmanage_btn": (40, 1492, 120, 120), "kitchen_btn": (590, 1492, 120, 120),
+}
+
+
+def hud_mock():
+    """The main panel over the homestead, as the HUD table lays it out."""
+    from world import compose
+    out = compose(False, crops={0: "Crop/20004_ripe.png", 1: "Crop/20002_grow.png", 2: "Crop/20009_ripe.png",
+                                3: "Crop/20006_grow.png"})
+    def at(name):
+        return HUD[name]
+    x, y, w, h = at("personal_btn")
+    paste_center(out, load("UI/avatar_default.png"), x + w / 2, y + h / 2)
+    paste_center(out, load("UI/avatar_frame.png").resize((w + 12, h + 12), Image.LANCZOS), x + w / 2, y + h / 2 + 2)
+    for key, ic, v in (("hongbao_pill", "hongbao", "12.35K"), ("coin_pill", "coin", "8650"),
+                       ("yuanbao_pill", "yuanbao", "320")):
+        x, y, w, h = at(key)
+        out.alpha_composite(nine("UI/currency_pill.png", w, h), (x, y))
+        paste_center(out, load(f"Icon/{ic}.png").resize((72, 72), Image.LANCZOS), x + 4, y + h / 2)
+        label(out, v, x + w / 2 + 18, y + h / 2 - 2, 34, (255, 255, 255), FONT_TITLE, 3, (90, 45, 10))
+    x, y, w, h = at("order_btn")
+    out.alpha_composite(nine("UI/order_strip.png", w, h), (x, y))
+    label(out, "订单 Lv.3", x + 90, y + 32, 28, (255, 255, 255), FONT_TITLE, 3, (160, 80, 10))
+    label(out, "奖励 0.35元", x + w - 100, y + 32, 26, (255, 255, 255), FONT_TITLE, 3, (160, 80, 10))
+    for i, (iid, have, need) in enumerate(((20004, 4, 6), (20002, 6, 6), (30003, 1, 2), (20009, 0, 4))):
+        cx = x + 76 + i * 136
+        paste_center(out, load(f"Icon/Item/{iid}.png").resize((72, 72), Image.LANCZOS), cx, y + 88)
+        out.alpha_composite(nine("UI/bar_track_s.png", 100, 18), (int(cx - 50), y + 118))
+        if have:
+            out.alpha_composite(nine("UI/bar_fill_s.png", max(18, 100 * have // need), 18), (int(cx - 50), y + 118))
+        label(out, f"{have}/{need}", cx, y + 126, 22, (255, 255, 255), FONT_TITLE, 2, (90, 45, 10))
+    for key, icon, cap in (("signin_btn", "signin", "签到"), ("quest_btn", "quest", "任务"),
+                           ("tixian_btn", "tixian", "提现"), ("moneysave_btn", "moneysave", "存钱罐"),
+                           ("yardmanage_btn", "yardmanage", "庭院"), ("kitchen_btn", "kitchen", "厨房")):
+        x, y, w, h = at(key)
+        out.alpha_composite(load(f"Icon/Main/{icon}.png").resize((w, h), Image.LANCZOS), (x, y - 8))
+        label(out, cap, x + w / 2, y + h - 12, 28, (255, 255, 255), FONT_TITLE, 3, (90, 45, 10))
+    x, y, w, h = at("music_btn")
+    out.alpha_composite(load("Icon/Main/music.png").resize((w, h), Image.LANCZOS), (x, y))
+    x, y, w, h = at("guideTask_btn")
+    out.alpha_composite(nine("UI/order_strip.png", w, h), (x, y))
+    label(out, "新手任务", x + 100, y + 32, 24, (255, 255, 255), FONT_TITLE, 3, (160, 80, 10))
+    label(out, "种植3次番茄 (1/3)", x + 130, y + 70, 26)
+    out.alpha_composite(nine("UI/btn_green.png", 130, 72), (x + w - 146, y + 24))
+    label(out, "领取", x + w - 81, y + 56, 30, (255, 255, 255), FONT_TITLE, 3, (30, 100, 20))
+    # plot controls: bubbles 115 px above each plot, bars 10 px below
+    from world import WORLD_LAYOUT
+    for i, (px, py) in enumerate(WORLD_LAYOUT["plots"]):
+        sx, sy = 375 + px * 100, 812 - py * 100
+        if i in (0, 2):
+            b = load("UI/bubble.png")
+            paste_center(b, load("Icon/icon_liandao.png").resize((64, 64), Image.LANCZOS), 58, 44)
+            label(b, "收获", 58, 86, 24, (120, 60, 10), FONT_TITLE)
+            paste_center(out, b, sx, sy - 115)
+        if i in (1, 3):
+            out.alpha_composite(nine("UI/bar_track_s.png", 130, 20), (int(sx - 65), int(sy + 10)))
+            out.alpha_composite(nine("UI/bar_fill_s.png", 70, 20), (int(sx - 65), int(sy + 10)))
+            label(out, "01:25", sx, sy + 40, 24, (255, 255, 255), FONT_TITLE, 3, (90, 45, 10))
+        if i == 1:
+            b = load("UI/bubble.png")
+            paste_center(b, load("Icon/icon_jjiasu.png").resize((64, 64), Image.LANCZOS), 58, 44)
+            label(b, "加速", 58, 86, 24, (120, 60, 10), FONT_TITLE)
+            paste_center(out, b, sx, sy - 115)
+        if i == 4:
+            paste_center(out, load("Other/td_jiesuomupai.png"), sx, sy - 50 + 60)
+        if i == 5:
+            paste_center(out, load("Other/icon_suo.png"), sx, sy - 10)
+    return out.convert("RGB")
+
+
 def build():
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     sample_sheet().save(os.path.join(ROOT, "docs", "art-sample.png"), optimize=False, compress_level=9)
+    hud_mock().save(os.path.join(ROOT, "docs", "art-hud.png"), optimize=False, compress_level=9)
     from world import compose
     for night in (False, True):
         img = compose(night, crops={0: "Crop/20004_ripe.png", 1: "Crop/20002_grow.png", 2: "Crop/20009_ripe.png",

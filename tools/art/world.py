@@ -16,7 +16,7 @@ INK = P["ink"]
 WORLD_LAYOUT = {
     "sky_day": (0.0, 6.6), "sky_night": (0.0, 6.6), "ground": (0.0, -3.0), "night_ground": (0.0, -3.0),
     "sun": (2.45, 5.5), "moon": (2.45, 5.5),
-    "house": (-1.55, 2.85), "kitchen": (1.9, 2.95), "stall": (1.0, 1.35), "warehouse": (-2.55, -5.45),
+    "house": (-1.55, 2.85), "kitchen": (1.75, 2.95), "stall": (1.0, 1.35), "warehouse": (-2.55, -5.45),
     "dog": (2.55, -5.35),
     "plots": [(-2.2, -1.95), (0.0, -1.95), (2.2, -1.95), (-2.2, -3.75), (0.0, -3.75), (2.2, -3.75)],
     "lamps": [(-3.3, 1.0), (-0.45, 1.0), (3.35, 1.0)],
@@ -211,7 +211,7 @@ def ground():
         cv.paint("#F7ECD4", "#CDB68A", 2)
     # flower beds and tufts scattered on the grass (kept off the plots and buildings)
     keep_out = [(px, py, 1.25, 1.0) for px, py in WORLD_LAYOUT["plots"]]
-    keep_out += [(-2.55, -5.45, 1.3, 1.2), (2.55, -5.35, 1.0, 1.0), (-1.55, 2.6, 1.7, 1.3), (1.85, 2.5, 1.4, 1.3)]
+    keep_out += [(-2.55, -5.45, 1.3, 1.2), (2.55, -5.35, 1.0, 1.0), (-1.55, 2.6, 1.7, 1.3), (1.75, 2.5, 1.4, 1.3)]
 
     def free(x, y):
         wx, wy = (x - 500) / 100, GROUND_TOP - y / 100
