@@ -1,0 +1,36 @@
+#pragma once
+// The desktop game plays against the local game server: if nothing answers on the configured
+// loopback port, the game starts the server itself and stops it again when it quits.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace app {
+
+// True when a TCP connection to host:port succeeds within timeoutMs.
+bool PortAnswers(const std::string& host, int port, int timeoutMs = 300);
+
+// "127.0.0.1:8443" -> host and port; false when the text has no port.
+bool SplitHostPort(const std::string& uri, std::string& host, int& port);
+
+class LocalServer {
+ public:
+  LocalServer() = default;
+  ~LocalServer();
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  // Starts `program` with `args` (no shell) unless host:port already answers, then waits up to
+  // waitMs for the port. False with `error` when it could not be started or never answered.
+  bool Ensure(const std::string& host, int port, const std::string& program, const std::vector<std::string>& args,
+              int waitMs, std::string* error);
+  // Whether this object started the server (and will stop it).
+  bool Started() const { return pid_ > 0; }
+  // Asks the started server to stop (SIGTERM) and reaps it; nothing when it was already running.
+  void Stop();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace app
