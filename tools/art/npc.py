@@ -31,7 +31,7 @@ def limb(cv, a, b, color, width):
 def figure(cfg, pose):
     cv = Canvas(W, H)
     c = cv.ctx
-    front = pose == "buy"
+    front = pose in ("buy", "wave")
     cx = 65
     foot_y = H - 8
     hip_y = foot_y - 34
@@ -162,7 +162,7 @@ def figure(cfg, pose):
     if cfg["accessory"] == "basket" and not front:
         b = emoji("🧺", 30)
         img.alpha_composite(b, (int(cx + 8), int(body_top + 18)))
-    if front:
+    if pose == "buy":
         bag = emoji("🛍", 34)
         img.alpha_composite(bag, (int(cx - 50), int(body_top - 30)))
         paste_center(img, emoji("❤", 18), cx + 30, hy - 40)

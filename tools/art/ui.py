@@ -383,7 +383,7 @@ def guide_box():
 
 def guide_npc():
     from npc import CUSTOMERS, figure
-    fig = figure(CUSTOMERS[2], "walk2")
+    fig = figure(CUSTOMERS[2], "wave")
     fig = fig.resize((fig.width * 2, fig.height * 2), Image.LANCZOS)
     return fig
 

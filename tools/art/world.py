@@ -667,7 +667,39 @@ def smoke():
     return cv.pil()
 
 
+# Suggested sorting orders: customers take base 30 (+3 buyers, +6 passers-by, added by the game).
+ORDERS = {
+    "sky_day": -100, "sky_night": -95, "sun": -92, "moon": -92, "clouds": -90, "ground": -80, "plots": 0,
+    "crops": 10, "house": 20, "kitchen": 20, "stall": 25, "npc_base": 30, "lamps": 34, "warehouse": 40, "dog": 40,
+    "night_ground": 90, "house_lights": 91, "kitchen_lights": 91, "glow_lamp": 92, "effects": 95,
+}
+
+# Clouds for the drifting layer: the layer jumps from x -34 back to 0, so clouds with x < 4 repeat at x + 34.
+CLOUDS = [("World/cloud_1.png", -2.0, 6.2), ("World/cloud_2.png", 1.0, 7.4), ("World/cloud_3.png", 3.4, 5.4),
+          ("World/cloud_1.png", 8.5, 7.0), ("World/cloud_2.png", 13.0, 5.8), ("World/cloud_3.png", 18.5, 6.9),
+          ("World/cloud_1.png", 24.0, 5.6), ("World/cloud_2.png", 29.5, 7.2)]
+CLOUDS += [(rel, x + 34, y) for rel, x, y in CLOUDS if x < 4]
+
+
+def write_layout():
+    import json
+    import os
+    from artlib import ASSETS
+    doc = {
+        "unitsPerPixel": 0.01,
+        "positions": {k: (list(v) if isinstance(v, tuple) else [list(p) for p in v]) for k, v in WORLD_LAYOUT.items()},
+        "plantRootOffset": [0, 0.12],
+        "sortingOrders": ORDERS,
+        "clouds": [{"sprite": rel, "position": [x, y]} for rel, x, y in CLOUDS],
+    }
+    path = os.path.join(ASSETS, "World", "layout.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
 def build():
+    write_layout()
     save(sky_day(), "World/sky_day.png")
     save(sky_night(), "World/sky_night.png")
     save(ground(), "World/ground.png")
