@@ -693,6 +693,7 @@ def write_layout():
         "clouds": [{"sprite": rel, "position": [x, y]} for rel, x, y in CLOUDS],
     }
     path = os.path.join(ASSETS, "World", "layout.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=2)
         f.write("\n")
