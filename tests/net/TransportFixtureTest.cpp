@@ -1,8 +1,12 @@
 // Malformed and failing answers from a fixture HTTPS server, through the real HTTP client and the
 // transport's answer handling.
 #include "engine/http/HttpClient.h"
+#include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
 #include "game/net/NetTools.h"
+#include "game/net/Requests.h"
 #include "game/net/Responses.h"
+#include "NetTestSupport.h"
 #include "TlsFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,27 +20,8 @@
 
 namespace {
 
-// Records what the transport hands to the bus.
-struct RecordingSink {
-  static inline int broadcasts = 0;
-  static inline std::vector<std::pair<int, std::string>> protocolErrors;
-  template <class T>
-  static void Broadcast(const T&) { ++broadcasts; }
-  static void ProtocolError(int status, const std::string& message) { protocolErrors.emplace_back(status, message); }
-  static void Reset() {
-    broadcasts = 0;
-    protocolErrors.clear();
-  }
-};
-
-template <class T>
-struct Outcome {
-  bool finished = false;
-  int callbacks = 0;
-  T record{};
-  int failures = 0;
-  std::string failText;
-};
+using nettest::Outcome;
+using nettest::RecordingSink;
 
 class TransportFixture : public ::testing::Test {
  protected:
@@ -75,13 +60,20 @@ class TransportFixture : public ::testing::Test {
       hangCv_.wait_for(lock, std::chrono::seconds(20), [] { return releaseHang_; });
       res.set_content(R"({"status":200,"data":{}})", "application/json");
     });
-    s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    // Answers with what it received, as the message of the record.
+    auto echo = [](const httplib::Request& req, httplib::Response& res) {
       nlohmann::json seen = nlohmann::json::object();
       seen["body"] = req.body;
       seen["method"] = req.method;
-      seen["content_type"] = req.get_header_value("Content-Type");
+      seen["path"] = req.path;
+      nlohmann::json headers = nlohmann::json::array();
+      for (const char* name : {"productId", "channel", "versions", "Content-Type", "userId", "Authorization"})
+        headers.push_back(req.get_header_value(name));
+      seen["headers"] = headers;
       res.set_content(nlohmann::json{{"status", 200}, {"data", {{"message", seen.dump()}}}}.dump(), "application/json");
-    });
+    };
+    s.Post("/echo", echo);
+    s.Get("/echo", echo);
     server_->Start();
   }
 
@@ -95,8 +87,6 @@ class TransportFixture : public ::testing::Test {
     server_ = nullptr;
   }
 
-  void SetUp() override { RecordingSink::Reset(); }
-
   eng::HttpSettings Trusting() const {
     eng::HttpSettings s;
     s.caFile = server_->CaFile();
@@ -105,36 +95,12 @@ class TransportFixture : public ::testing::Test {
     return s;
   }
 
-  // Sends one request and hands its answer to the transport once it has finished.
   template <class T>
-  Outcome<T> Run(eng::HttpClient& client, const std::string& url, AnswerForm form = AnswerForm::Enveloped,
-                 const char* method = "GET", std::string body = {}) {
-    Outcome<T> out;
+  Outcome<T> Run(eng::HttpClient& client, const std::string& url, AnswerForm form = AnswerForm::Enveloped) {
     eng::HttpRequest req;
-    req.method = method;
     req.url = url;
-    req.body = std::move(body);
     req.headers.push_back({"Content-Type", "application/json"});
-    client.Send(std::move(req), [&](eng::HttpResponse& r) {
-      out.finished = true;
-      NetTools::Deliver<T, RecordingSink>(
-          form, url, r,
-          [&](const T& rec) {
-            ++out.callbacks;
-            out.record = rec;
-          },
-          [&](const std::string& text) {
-            ++out.failures;
-            out.failText = text;
-          });
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!out.finished && std::chrono::steady_clock::now() < deadline) {
-      client.Wait(20);
-      client.Poll();
-    }
-    EXPECT_TRUE(out.finished) << url;
-    return out;
+    return nettest::CallOnce<T>(client, std::move(req), form);
   }
 
   std::string Url(const char* path) const { return server_->BaseUrl() + path; }
@@ -153,8 +119,9 @@ TEST_F(TransportFixture, Status200AsNumberAndAsStringReachCallbackThenBus) {
   auto b = Run<OrderCompleteResponse>(client, Url("/str200"));
   EXPECT_EQ(b.callbacks, 1);
   EXPECT_EQ(b.record.reward, 8);
-  EXPECT_EQ(RecordingSink::broadcasts, 2);
-  EXPECT_TRUE(RecordingSink::protocolErrors.empty());
+  EXPECT_EQ(a.broadcasts, 1);
+  EXPECT_EQ(b.broadcasts, 1);
+  EXPECT_TRUE(a.protocolErrors.empty());
 }
 
 TEST_F(TransportFixture, EnvelopeStatus500RaisesProtocolErrorOnly) {
@@ -162,9 +129,9 @@ TEST_F(TransportFixture, EnvelopeStatus500RaisesProtocolErrorOnly) {
   auto a = Run<OrderCompleteResponse>(client, Url("/e500"));
   EXPECT_EQ(a.callbacks, 0);
   EXPECT_EQ(a.failures, 0);
-  EXPECT_EQ(RecordingSink::broadcasts, 0);
-  ASSERT_EQ(RecordingSink::protocolErrors.size(), 1u);
-  EXPECT_EQ(RecordingSink::protocolErrors[0], (std::pair<int, std::string>{500, "订单未完成"}));
+  EXPECT_EQ(a.broadcasts, 0);
+  ASSERT_EQ(a.protocolErrors.size(), 1u);
+  EXPECT_EQ(a.protocolErrors[0], (std::pair<int, std::string>{500, "订单未完成"}));
 }
 
 TEST_F(TransportFixture, TransportFailuresReachTheFailureCallbackOnly) {
@@ -179,7 +146,6 @@ TEST_F(TransportFixture, TransportFailuresReachTheFailureCallbackOnly) {
   };
   eng::HttpClient client(Trusting());
   for (const auto& c : cases) {
-    RecordingSink::Reset();
     auto a = Run<OrderCompleteResponse>(client, Url(c.path));
     EXPECT_EQ(a.failures, 1) << c.path;
     EXPECT_EQ(a.callbacks, 0) << c.path;
@@ -187,20 +153,19 @@ TEST_F(TransportFixture, TransportFailuresReachTheFailureCallbackOnly) {
       EXPECT_NE(a.failText.find(c.textPart), std::string::npos) << c.path << ": " << a.failText;
     else
       EXPECT_EQ(a.failText, "") << c.path;
-    EXPECT_EQ(RecordingSink::broadcasts, 0) << c.path;
-    EXPECT_TRUE(RecordingSink::protocolErrors.empty()) << c.path;
+    EXPECT_EQ(a.broadcasts, 0) << c.path;
+    EXPECT_TRUE(a.protocolErrors.empty()) << c.path;
   }
 }
 
 TEST_F(TransportFixture, UndecodableAnswersCallNobody) {
   eng::HttpClient client(Trusting());
   for (const char* path : {"/invalid", "/wrongtype", "/nodata", "/nulldata", "/truncated"}) {
-    RecordingSink::Reset();
     auto a = Run<LandListResponse>(client, Url(path));
     EXPECT_EQ(a.callbacks, 0) << path;
     EXPECT_EQ(a.failures, 0) << path;
-    EXPECT_EQ(RecordingSink::broadcasts, 0) << path;
-    EXPECT_TRUE(RecordingSink::protocolErrors.empty()) << path;
+    EXPECT_EQ(a.broadcasts, 0) << path;
+    EXPECT_TRUE(a.protocolErrors.empty()) << path;
   }
 }
 
@@ -218,7 +183,7 @@ TEST_F(TransportFixture, PlainAnswerFillsTopLevelStatusAndMessage) {
   EXPECT_EQ(a.record.status, 200);
   EXPECT_EQ(a.record.message, "ok");
   EXPECT_EQ(a.record.copper_coin, 6);
-  EXPECT_EQ(RecordingSink::broadcasts, 1);
+  EXPECT_EQ(a.broadcasts, 1);
 }
 
 TEST_F(TransportFixture, ServerThatNeverAnswersTimesOutAsAFailure) {
@@ -256,7 +221,45 @@ TEST_F(TransportFixture, CertificateThatDoesNotVerifyIsAFailure) {
   auto a = Run<OrderCompleteResponse>(client, Url("/num200"));
   EXPECT_EQ(a.failures, 1);
   EXPECT_EQ(a.callbacks, 0);
-  EXPECT_EQ(RecordingSink::broadcasts, 0);
+  EXPECT_EQ(a.broadcasts, 0);
+}
+
+TEST_F(TransportFixture, RequestsCarryTheHeaderSetAsItIsWhenSent) {
+  AppConfig config;
+  config.productId = "12345";
+  config.uri = "127.0.0.1:" + std::to_string(server_->Port());
+  config.caFile = server_->CaFile();
+  AppConfig::Use(config);
+  HttpHeaderSet& headers = HttpHeaders::Shared();
+  headers.Clear();
+  headers.FillDefaults(config);
+  eng::HttpClient client(Trusting());
+
+  StoreSellRequest sell;
+  sell.crop_id = 20001;
+  sell.count = 2;
+  auto post = nettest::CallOnce<OrderCompleteResponse>(
+      client, NetTools::MakeRequest("POST", "/echo", rec::ToJsonText(sell)));
+  ASSERT_EQ(post.callbacks, 1);
+  auto seen = nlohmann::json::parse(post.record.message);
+  EXPECT_EQ(seen["method"], "POST");
+  EXPECT_EQ(seen["body"], R"({"crop_id":20001,"count":2,"type":0})");
+  EXPECT_EQ(seen["headers"], (nlohmann::json{"12345", "other", config.versions, "application/json", "7979", ""}));
+
+  // The login changes two entries and adds the session; later requests carry the new values.
+  headers.Set("userId", "880001");
+  headers.Set("channel", "store_a");
+  headers.SetSessionToken("s3ssion");
+  auto get = nettest::CallOnce<OrderCompleteResponse>(client, NetTools::MakeRequest("GET", "/echo", {}));
+  ASSERT_EQ(get.callbacks, 1);
+  seen = nlohmann::json::parse(get.record.message);
+  EXPECT_EQ(seen["method"], "GET");
+  EXPECT_EQ(seen["body"], "");
+  EXPECT_EQ(seen["headers"],
+            (nlohmann::json{"12345", "store_a", config.versions, "application/json", "880001", "Bearer s3ssion"}));
+  EXPECT_EQ(NetTools::Address("/operate/order"), "https://" + config.uri + "/operate/order");
+  headers.Clear();
+  AppConfig::Use(AppConfig());
 }
 
 }  // namespace
