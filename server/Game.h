@@ -101,6 +101,9 @@ json Wish(Ctx& c);
 json Customer(Ctx& c);
 json PiggyBank(Ctx& c);
 json Withdrawals(Ctx& c);
+// A withdrawal the SDK's payment service made: checks the option and takes the amount off the
+// balance it is paid from. Returns the amount taken.
+int64_t PayOut(Ctx& c, int paycashId);
 json GuideTask(Ctx& c);
 json CompleteGuideTask(Ctx& c);
 json TutorialGet(Ctx& c);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "server/Game.h"
 
@@ -234,21 +235,47 @@ json Customer(Ctx& c) {
 
 json PiggyBank(Ctx& c) { return Ok({{"golden", double(c.p.golden) / 10000.0}, {"gold_ingot", double(c.p.golden)}}); }
 
+namespace {
+struct OptionState {
+  int64_t num;  // progress toward the condition, at most its target
+  int left;     // withdrawals left
+};
+
+OptionState StateOf(const Ctx& c, const PaycashRow& row) {
+  int64_t progress = 0;
+  if (row.condition == "order_level") progress = c.p.orderLevel - 1;  // levels handed in
+  else if (row.condition == "clock_in") progress = c.p.clockInDay;
+  else if (row.condition == "golden") progress = c.p.golden;
+  auto used = c.p.withdrawals.find(row.id);
+  return {std::clamp<int64_t>(progress, 0, row.conditionTarget),
+          std::max(0, row.times - (used == c.p.withdrawals.end() ? 0 : used->second))};
+}
+}  // namespace
+
 json Withdrawals(Ctx& c) {
   json list = json::array();
   for (const PaycashRow& row : c.data.paycash) {
-    int64_t progress = 0;
-    if (row.condition == "order_level") progress = c.p.orderLevel - 1;  // levels handed in
-    else if (row.condition == "clock_in") progress = c.p.clockInDay;
-    else if (row.condition == "golden") progress = c.p.golden;
-    int64_t num = std::clamp<int64_t>(progress, 0, row.conditionTarget);
-    auto used = c.p.withdrawals.find(row.id);
-    int left = std::max(0, row.times - (used == c.p.withdrawals.end() ? 0 : used->second));
+    OptionState s = StateOf(c, row);
     list.push_back({{"paycash_id", row.id}, {"paycash_type", row.type}, {"paycash_value", row.value},
-                    {"state", left == 0 ? 2 : (num >= row.conditionTarget ? 1 : 0)}, {"paycash_times", left},
-                    {"num", I32(num)}, {"restrict", row.conditionTarget}});
+                    {"state", s.left == 0 ? 2 : (s.num >= row.conditionTarget ? 1 : 0)}, {"paycash_times", s.left},
+                    {"num", I32(s.num)}, {"restrict", row.conditionTarget}});
   }
   return Ok({{"list", list}, {"is_auditing", false}});
+}
+
+int64_t PayOut(Ctx& c, int paycashId) {
+  auto row = std::find_if(c.data.paycash.begin(), c.data.paycash.end(), [&](auto& r) { return r.id == paycashId; });
+  if (row == c.data.paycash.end()) Refuse(kUnknown, "没有这个提现选项");
+  OptionState s = StateOf(c, *row);
+  if (s.left <= 0) Refuse(kLimit, "提现次数已用完");
+  if (s.num < row->conditionTarget) Refuse(kState, "条件未达成");
+  int64_t amount = std::llround(row->value * 10000.0);
+  // Options 90000-99999 are paid from yuanbao, the others from red packets.
+  int64_t& balance = paycashId >= 90000 && paycashId <= 99999 ? c.p.golden : c.p.reward;
+  if (balance < amount) Refuse(kNotEnough, "余额不足");
+  balance -= amount;
+  ++c.p.withdrawals[paycashId];
+  return amount;
 }
 
 json GuideTask(Ctx& c) { return GuideAnswer(c, 0); }

@@ -173,6 +173,7 @@ struct Server::Impl {
     http.Post("/operate/wechat_user", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Login(q, s); }); });
     http.Get("/api/v1/wechat_user/gm_clear_data", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Wipe(q, s); }); });
     http.Post("/api/backend/game_config_messages/gain_rules", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Config(q, s); }); });
+    http.Post("/sdk/withdrawal", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Withdrawal(q, s); }); });
     http.Get("/healthz", [](const httplib::Request&, httplib::Response& s) { s.set_content("ok", "text/plain"); });
     if (settings.dev) ConfigureDev();
   }
@@ -289,6 +290,42 @@ struct Server::Impl {
       out = {{"uid", uid}, {"product_id", productId}, {"reward", game::I32(player.reward)},
              {"copper_coin", game::I32(player.copperCoin)}, {"golden", game::I32(player.golden)},
              {"avatar", head}, {"bound", !openid.empty()}, {"access_token", session}};
+    });
+    Success(res, Kind::Enveloped, out);
+  }
+
+  // The SDK's payment service reports a WeChat payout it made, signed with the shared SDK secret:
+  // header X-Sdk-Signature = hex HMAC-SHA256(secret, body). The body names the payment order, which
+  // makes a repeated report harmless, and a time that limits replay to a few minutes.
+  void Withdrawal(const httplib::Request& req, httplib::Response& res) {
+    std::string signature = req.get_header_value("X-Sdk-Signature");
+    if (!Crypto::ConstantTimeEqual(signature, Crypto::HmacSha256Hex(secret, req.body)))
+      throw Unauthorized{"bad SDK signature"};
+    json j = ParseBody(req);
+    Body body(j);
+    int uid = body.Int("uid");
+    int paycashId = body.Int("withdraw_id");
+    std::string order = body.Text("order_id", 128);
+    int64_t at = body.Int("timestamp");
+    if (order.empty()) throw BadRequest("order_id must not be empty");
+    if (std::llabs(at * 1000 - GameClock::RealNowMs()) > 300000) throw Unauthorized{"stale SDK report"};
+    int64_t now = clock.NowMs();
+    json out;
+    store.Transact(true, [&](StoreTx& tx) {
+      auto p = tx.LoadPlayer(uid);
+      if (!p) throw Refusal{kUnknown, "没有这个玩家"};
+      auto done = tx.GetPayout(order);
+      if (done && (done->uid != uid || done->paycashId != paycashId)) throw Refusal{kState, "支付单号已被使用"};
+      int64_t amount = done ? done->amount : 0;
+      if (!done) {
+        game::Rollover(data, *p, clock.DayOf(now));
+        Ctx ctx{data, *p, now, clock.DayOf(now), body, Rng()};
+        amount = game::PayOut(ctx, paycashId);
+        tx.SavePlayer(*p);
+        tx.PutPayout(order, {uid, paycashId, amount, now});
+      }
+      bool golden = paycashId >= 90000 && paycashId <= 99999;
+      out = {{"order_id", order}, {"change_amount", amount}, {"amount_after", game::I32(golden ? p->golden : p->reward)}};
     });
     Success(res, Kind::Enveloped, out);
   }

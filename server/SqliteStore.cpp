@@ -67,6 +67,8 @@ std::vector<std::string> Migrations() {
           "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, uid INTEGER NOT NULL, expires_ms INTEGER NOT NULL)"
           " WITHOUT ROWID;"
           "CREATE INDEX sessions_uid ON sessions (uid);",
+      "CREATE TABLE payouts (order_id TEXT PRIMARY KEY, uid INTEGER NOT NULL, paycash_id INTEGER NOT NULL,"
+      " amount INTEGER NOT NULL, at_ms INTEGER NOT NULL) WITHOUT ROWID;",
   };
 }
 
@@ -260,6 +262,18 @@ class SqliteTx final : public StoreTx {
     Stmt(c_, "DELETE FROM sessions WHERE uid = ? AND expires_ms < ?").Bind(uid).Bind(nowMs).Run();
   }
 
+  std::optional<Payout> GetPayout(const std::string& orderId) override {
+    Stmt st(c_, "SELECT uid, paycash_id, amount, at_ms FROM payouts WHERE order_id = ?");
+    st.Bind(orderId);
+    if (!st.Row()) return std::nullopt;
+    return Payout{st.Int(0), int(st.Int(1)), st.Int(2), st.Int(3)};
+  }
+
+  void PutPayout(const std::string& orderId, const Payout& p) override {
+    Stmt(c_, "INSERT INTO payouts (order_id, uid, paycash_id, amount, at_ms) VALUES (?, ?, ?, ?, ?)")
+        .Bind(orderId).Bind(p.uid).Bind(int64_t(p.paycashId)).Bind(p.amount).Bind(p.atMs).Run();
+  }
+
  private:
   void DeleteChildren(int64_t uid) {
     for (const char* t : kChildTables) Stmt(c_, std::string("DELETE FROM ") + t + " WHERE uid = ?").Bind(uid).Run();
@@ -342,6 +356,7 @@ void SqliteStore::ResetAll() {
     c.Exec("DELETE FROM players");
     for (const char* t : kChildTables) c.Exec(std::string("DELETE FROM ") + t);
     c.Exec("DELETE FROM sessions");
+    c.Exec("DELETE FROM payouts");
   });
 }
 

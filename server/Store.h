@@ -7,6 +7,14 @@
 #include "server/PlayerState.h"
 
 namespace hsrv {
+// A withdrawal paid out by the SDK's payment service, recorded once per payment order.
+struct Payout {
+  int64_t uid = 0;
+  int paycashId = 0;
+  int64_t amount = 0;  // 1/10000 yuan
+  int64_t atMs = 0;
+};
+
 struct Session {
   int64_t uid = 0;
   int64_t expiresMs = 0;
@@ -23,6 +31,8 @@ class StoreTx {
   virtual void PutSession(const std::string& tokenHash, const Session& s) = 0;
   virtual std::optional<Session> GetSession(const std::string& tokenHash) = 0;
   virtual void DropExpiredSessions(int64_t uid, int64_t nowMs) = 0;
+  virtual std::optional<Payout> GetPayout(const std::string& orderId) = 0;
+  virtual void PutPayout(const std::string& orderId, const Payout& p) = 0;
 };
 
 class Store {

@@ -380,6 +380,33 @@ TEST_F(EndToEnd, WishesCustomersSurprisesPiggyBankAndWithdrawals) {
   EXPECT_EQ(cash["list"][4]["num"], 5000);  // capped at the target
 }
 
+TEST_F(EndToEnd, WithdrawalsReportedByTheSdkPayOutOnce) {
+  Seed([](hsrv::Player& p) { p.reward = 5000; p.orderLevel = 4; p.golden = 6000; });
+  auto report = [&](int option, const std::string& order, const std::string& secret = hstest::Secret()) {
+    json body{{"uid", 4242}, {"withdraw_id", option}, {"order_id", order},
+              {"timestamp", hsrv::GameClock::RealNowMs() / 1000}};
+    std::string text = body.dump();
+    httplib::Headers h{{"X-Sdk-Signature", hsrv::Crypto::HmacSha256Hex(secret, text)}};
+    return me->PostRaw("/sdk/withdrawal", text, &h);
+  };
+  EXPECT_EQ(report(101, "wx-1", std::string(64, 'e')).http, 401);  // not signed by the SDK
+  json paid = Ok(report(101, "wx-1"));
+  EXPECT_EQ(paid["change_amount"], 3000);
+  EXPECT_EQ(paid["amount_after"], 2000);
+  EXPECT_EQ(Ok(report(101, "wx-1"))["amount_after"], 2000);  // the same order again changes nothing
+  ExpectRefused(report(101, "wx-2"));                         // one use only
+  ExpectRefused(report(102, "wx-3"));                         // three clock-in days needed
+  EXPECT_EQ(Ok(report(90001, "wx-4"))["amount_after"], 1000);  // paid from yuanbao
+  ExpectRefused(report(90001, "wx-1"));                       // order id of another payout
+  hsrv::Player p = server.Stored(4242);
+  EXPECT_EQ(p.reward, 2000);
+  EXPECT_EQ(p.golden, 1000);
+  json cash = Ok(me->Get("/operate/withdrawal"))["list"];
+  EXPECT_EQ(cash[0]["paycash_times"], 0);
+  EXPECT_EQ(cash[0]["state"], 2);  // used up: hidden
+  EXPECT_EQ(cash[4]["state"], 2);
+}
+
 TEST_F(EndToEnd, DataWipeRemovesOnlyTheCaller) {
   auto other = server.NewClient();
   ASSERT_EQ(other->Login(777).Status(), 200);

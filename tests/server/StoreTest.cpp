@@ -1,0 +1,106 @@
+// The SQLite store: every field survives a round trip, migrations move old files forward.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "TestServer.h"
+#include "server/SqliteStore.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class StoreFile : public ::testing::Test {
+ protected:
+  fs::path dir = hstest::MakeTempDir();
+  std::string path = (dir / "game.db").string();
+  ~StoreFile() override { fs::remove_all(dir); }
+
+  void Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+};
+
+hsrv::Player Sample(int64_t uid) {
+  hsrv::Player p;
+  p.uid = uid;
+  p.productId = 10001;
+  p.openid = "o";
+  p.nickname = "小明";
+  p.headimgurl = "https://example.invalid/a.png";
+  p.reward = 123;
+  p.copperCoin = 4567;
+  p.golden = 89;
+  p.orderLevel = 7;
+  p.surpriseFood = 1;
+  p.offlinePendingS = 3600;
+  p.guideStartId = 30003;
+  p.clockInDay = 4;
+  p.lastCustomerMs = 1700000000123;
+  p.plots = {{101, true, 20001, 1700000009000}, {102, false, 0, 0}};
+  p.cookers = {{201, true, 30001, 5}};
+  p.items = {{20001, 2}, {30001, 4}};
+  p.crops = {20001, 20002};
+  p.facilities = {{1, 3}, {2, 1}};
+  p.tasks = {{1, {2, 1}}, {3, {10, 2}}};
+  p.milestones = {1, 2};
+  p.withdrawals = {{101, 1}};
+  return p;
+}
+
+TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
+  hsrv::SqliteStore store(path, true);
+  store.Transact(true, [](hsrv::StoreTx& tx) {
+    tx.SavePlayer(Sample(1));
+    tx.SavePlayer(Sample(2));
+  });
+  std::optional<hsrv::Player> a, b;
+  store.Transact(false, [&](hsrv::StoreTx& tx) { a = tx.LoadPlayer(1); });
+  ASSERT_TRUE(a);
+  hsrv::Player want = Sample(1);
+  EXPECT_EQ(a->nickname, want.nickname);
+  EXPECT_EQ(a->copperCoin, want.copperCoin);
+  EXPECT_EQ(a->orderLevel, want.orderLevel);
+  EXPECT_EQ(a->guideStartId, want.guideStartId);
+  EXPECT_EQ(a->lastCustomerMs, want.lastCustomerMs);
+  ASSERT_EQ(a->plots.size(), 2u);
+  EXPECT_EQ(a->plots[0].endMs, want.plots[0].endMs);
+  EXPECT_FALSE(a->plots[1].unlocked);
+  ASSERT_EQ(a->cookers.size(), 1u);
+  EXPECT_EQ(a->items, want.items);
+  EXPECT_EQ(a->crops, want.crops);
+  EXPECT_EQ(a->facilities, want.facilities);
+  EXPECT_EQ(a->tasks[3].state, 2);
+  EXPECT_EQ(a->milestones, want.milestones);
+  EXPECT_EQ(a->withdrawals, want.withdrawals);
+
+  // A failed transaction leaves nothing behind.
+  EXPECT_THROW(store.Transact(true, [](hsrv::StoreTx& tx) {
+    hsrv::Player p = Sample(1);
+    p.copperCoin = 0;
+    tx.SavePlayer(p);
+    throw std::runtime_error("refused halfway");
+  }), std::runtime_error);
+  store.Transact(false, [&](hsrv::StoreTx& tx) { a = tx.LoadPlayer(1); });
+  EXPECT_EQ(a->copperCoin, 4567);
+
+  store.Transact(true, [](hsrv::StoreTx& tx) { tx.DeletePlayer(1); });
+  store.Transact(false, [&](hsrv::StoreTx& tx) { a = tx.LoadPlayer(1); b = tx.LoadPlayer(2); });
+  EXPECT_FALSE(a);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->items.size(), 2u);
+}
+
+TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
+  { hsrv::SqliteStore store(path, false); }
+  Sql("DROP TABLE payouts; UPDATE schema_version SET version = 1;");
+  {
+    hsrv::SqliteStore store(path, false);
+    EXPECT_EQ(store.SchemaVersion(), 2);
+    store.Transact(true, [](hsrv::StoreTx& tx) { tx.PutPayout("o-1", {1, 101, 3000, 5}); });
+  }
+  Sql("UPDATE schema_version SET version = 99;");
+  EXPECT_THROW(hsrv::SqliteStore(path, false), std::runtime_error);
+}
+}  // namespace
