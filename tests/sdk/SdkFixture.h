@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/java/BridgeLog.h"
+#include "engine/core/Log.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/prefs/Prefs.h"
@@ -62,32 +62,22 @@ inline void Settle() {
   for (int i = 0; i < 200; ++i) DispatchSdkTasks();
 }
 
-// Captures the bridge and SDK log lines while alive.
+// Captures log lines while alive; Has("E:text") matches one whole error line.
 class LogCapture {
  public:
-  LogCapture() {
-    eng::javalog::SetSinkForTest([this](char level, std::string_view t) {
-      std::lock_guard lock(mu_);
-      lines_.push_back(std::string(1, level) + ":" + std::string(t));
-    });
-  }
-  ~LogCapture() { eng::javalog::SetSinkForTest(nullptr); }
-  bool Has(const std::string& line) {
-    std::lock_guard lock(mu_);
-    for (const auto& l : lines_)
-      if (l == line) return true;
+  bool Has(const std::string& line) const {
+    char level = line.empty() ? ' ' : line[0];
+    std::string text = line.size() > 2 ? line.substr(2) : "";
+    for (const auto& l : cap_.Lines()) {
+      char got = l.level == eng::LogLevel::Error ? 'E' : l.level == eng::LogLevel::Warning ? 'W' : 'M';
+      if (got == level && l.text == text) return true;
+    }
     return false;
   }
-  bool Contains(const std::string& part) {
-    std::lock_guard lock(mu_);
-    for (const auto& l : lines_)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Contains(const std::string& part) const { return cap_.Contains(part); }
 
  private:
-  std::mutex mu_;
-  std::vector<std::string> lines_;
+  eng::LogCapture cap_{true};
 };
 
 // Fresh stand-in settings, a known stored record and known facade facts for every test.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/java/JavaProxy.h"
 #include "game/net/AppConfig.h"
 #include "game/sdk/AdTypes.h"
@@ -31,6 +32,8 @@ void SdkMain::Init() {
 #else
   isDebug = true;
 #endif
+  // The queue is dispatched once a frame, in the Update phase.
+  if (auto* engine = eng::Engine::Current()) engine->AddPhaseHook(eng::Phase::Update, [this] { Update(); });
   sdklog::Message("===== Sdk Info ======");
   sdklog::Message("sdk version:" + sdkConfig.sdk_version);
   sdklog::Message("=====================");
