@@ -11,6 +11,7 @@ from artlib import (FONT_TITLE, Canvas, P, col, emoji, mix, outlined, paste_cent
 from PIL import Image, ImageFilter
 
 INK = P["ink"]
+WORLD_W = 1200  # back pictures: 12 world units wide, so wide screens show no edge
 
 # Where each piece sits in the "MainScene" world (centre of the sprite, world units).
 WORLD_LAYOUT = {
@@ -20,6 +21,9 @@ WORLD_LAYOUT = {
     "dog": (2.55, -5.35),
     "plots": [(-2.2, -1.95), (0.0, -1.95), (2.2, -1.95), (-2.2, -3.75), (0.0, -3.75), (2.2, -3.75)],
     "lamps": [(-3.3, 1.0), (-0.45, 1.0), (3.35, 1.0)],
+    # outside the 750-wide view: they frame the scene on wider screens
+    "trees": [(-4.6, 2.6), (4.6, 2.8), (-4.7, -2.6), (4.7, -3.4)],
+    "bushes": [(-4.2, -6.9), (4.3, -6.0), (-4.3, 1.15), (4.3, 1.15)],
 }
 
 
@@ -32,7 +36,7 @@ def ground_shadow(cv, cx, cy, rx, ry, a=0.22):
 # --- sky -----------------------------------------------------------------------------
 
 def sky_day():
-    w, h = 1000, 800
+    w, h = WORLD_W, 800
     cv = Canvas(w, h)
     cv.ctx.rectangle(0, 0, w, h)
     cv.paint(cv.lin(0, 0, 0, h, [(0, "#4FB8F5"), (0.6, "#9BDBFF"), (1, "#E4F7FF")]))
@@ -51,7 +55,7 @@ def sky_day():
 
 
 def sky_night():
-    w, h = 1000, 800
+    w, h = WORLD_W, 800
     cv = Canvas(w, h)
     cv.ctx.rectangle(0, 0, w, h)
     cv.paint(cv.lin(0, 0, 0, h, [(0, "#111A3E"), (0.65, "#2A3D78"), (1, "#4A5C9A")]))
@@ -135,7 +139,7 @@ def gy(y):
 
 
 def gx(x):
-    return 500 + x * 100
+    return WORLD_W / 2 + x * 100
 
 
 def flower(cv, x, y, petal, r=7):
@@ -156,13 +160,13 @@ def tuft(cv, x, y, s=1.0, colr="#5FB03A"):
 
 
 def ground():
-    w, h = 1000, 1300
+    w, h = WORLD_W, 1300
     cv = Canvas(w, h)
     c = cv.ctx
     r = rng(21)
     # meadow with a soft rolling hill line at the top
     pts = [(0, h), (0, 40)]
-    for i in range(11):
+    for i in range(w // 100 + 1):
         pts.append((i * 100, 28 + 18 * math.sin(i * 1.3)))
     pts += [(w, 40), (w, h)]
     cv.smooth(pts)
@@ -173,7 +177,7 @@ def ground():
         c.rectangle(0, y, w, 45)
         cv.paint((1, 1, 1, 0.04))
     # back fence along the hill
-    for i in range(21):
+    for i in range(w // 50 + 1):
         x = i * 50 + 5
         cv.rrect(x - 6, 62, 12, 56, 5)
         cv.paint("#F6E7C8", "#B88B55", 2.5)
@@ -183,18 +187,18 @@ def ground():
     # road across the courtyard (customers' lanes)
     top, bot = gy(0.85), gy(-0.75)
     c.move_to(0, top)
-    c.curve_to(300, top - 10, 700, top + 10, w, top)
+    c.curve_to(w * 0.3, top - 10, w * 0.7, top + 10, w, top)
     c.line_to(w, bot)
-    c.curve_to(700, bot + 10, 300, bot - 10, 0, bot)
+    c.curve_to(w * 0.7, bot + 10, w * 0.3, bot - 10, 0, bot)
     c.close_path()
     cv.paint(cv.lin(0, top, 0, bot, [(0, "#F3E2C0"), (1, "#E6CFA2")]), "#CDAE7C", 4)
-    for i in range(40):
+    for i in range(w // 25):
         x = r.random() * w
         y = top + 16 + r.random() * (bot - top - 32)
         cv.ellipse(x, y, r.uniform(10, 22), r.uniform(6, 11))
         cv.paint((0.8, 0.68, 0.48, r.uniform(0.25, 0.5)))
     # grass edge tufts along the road
-    for i in range(30):
+    for i in range(w // 34 + 1):
         x = i * 34 + r.random() * 10
         tuft(cv, x, top + 4, 0.9)
         tuft(cv, x + 17, bot + 6, 0.9)
@@ -214,7 +218,7 @@ def ground():
     keep_out += [(-2.55, -5.45, 1.3, 1.2), (2.55, -5.35, 1.0, 1.0), (-1.55, 2.6, 1.7, 1.3), (1.75, 2.5, 1.4, 1.3)]
 
     def free(x, y):
-        wx, wy = (x - 500) / 100, GROUND_TOP - y / 100
+        wx, wy = (x - WORLD_W / 2) / 100, GROUND_TOP - y / 100
         if -0.85 < wy < 0.95:
             return False
         if abs(wx) < 0.9 and wy < -0.75:
@@ -223,7 +227,7 @@ def ground():
 
     petals = ["#FF8FA3", "#FFFFFF", "#FFC94A", "#B89AF0", "#FF7A5A"]
     n = 0
-    while n < 70:
+    while n < 84:
         x, y = r.random() * w, 130 + r.random() * (h - 150)
         if not free(x, y):
             continue
@@ -240,9 +244,46 @@ def ground():
     return cv.pil()
 
 
+def tree(s=1.0):
+    w, h = int(200 * s), int(260 * s)
+    cv = Canvas(w, h)
+    c = cv.ctx
+    c.scale(s, s)
+    ground_shadow(cv, 100, 246, 70, 12)
+    cv.rrect(86, 150, 28, 96, 10)
+    cv.paint(cv.lin(86, 0, 114, 0, [(0, "#B8763A"), (1, "#8E5424")]), INK, 4)
+    for x, y, r in ((62, 130, 50), (138, 128, 50), (100, 84, 64), (100, 140, 52)):
+        cv.ellipse(x, y, r, r * 0.9)
+        cv.paint("#4E9A2E", INK, 4)
+    for x, y, r in ((62, 130, 44), (138, 128, 44), (100, 84, 58), (100, 140, 46)):
+        cv.ellipse(x, y - 4, r, r * 0.85)
+        cv.paint(cv.lin(0, y - r, 0, y + r, [(0, "#8ED35A"), (1, "#5DB836")]))
+    for x, y in ((70, 70), (120, 60), (150, 110), (60, 120), (110, 120)):
+        cv.ellipse(x, y, 8, 6)
+        cv.paint((1, 1, 1, 0.25))
+    for x, y in ((80, 100), (132, 96), (104, 150)):
+        cv.ellipse(x, y, 6, 6)
+        cv.paint("#F0503C", INK, 2)
+    return cv.pil()
+
+
+def bush():
+    w, h = 120, 80
+    cv = Canvas(w, h)
+    for x, y, r in ((34, 50, 28), (86, 50, 28), (60, 38, 32)):
+        cv.ellipse(x, y, r, r * 0.85)
+        cv.paint("#4E9A2E", INK, 3.5)
+    for x, y, r in ((34, 48, 24), (86, 48, 24), (60, 35, 28)):
+        cv.ellipse(x, y, r, r * 0.8)
+        cv.paint(cv.lin(0, y - r, 0, y + r, [(0, "#A6E067"), (1, "#6FBC45")]))
+    for x, y, p in ((40, 40, "#FFFFFF"), (74, 30, "#FF8FA3"), (90, 48, "#FFFFFF")):
+        flower(cv, x, y, p, 4)
+    return cv.pil()
+
+
 def night_ground():
     """Blue evening tint laid over the ground; lamps and windows get their own glows."""
-    w, h = 1000, 1300
+    w, h = WORLD_W, 1300
     im = Image.new("RGBA", (w, h), (20, 30, 80, 120))
     return im
 
@@ -670,7 +711,7 @@ def smoke():
 # Suggested sorting orders: customers take base 30 (+3 buyers, +6 passers-by, added by the game).
 ORDERS = {
     "sky_day": -100, "sky_night": -95, "sun": -92, "moon": -92, "clouds": -90, "ground": -80, "plots": 0,
-    "crops": 10, "house": 20, "kitchen": 20, "stall": 25, "npc_base": 30, "lamps": 34, "warehouse": 40, "dog": 40,
+    "crops": 10, "house": 20, "kitchen": 20, "stall": 25, "npc_base": 30, "lamps": 34, "warehouse": 40, "dog": 40, "trees": 45, "bushes": 45,
     "night_ground": 90, "house_lights": 91, "kitchen_lights": 91, "glow_lamp": 92, "effects": 95,
 }
 
@@ -728,6 +769,9 @@ def build():
     save(rays(), "World/fx_rays.png")
     save(coin_burst(), "World/fx_coins.png")
     save(smoke(), "World/smoke.png")
+    save(sparkle(28, "#FFFFFF"), "World/star.png")
+    save(tree(), "World/tree.png")
+    save(bush(), "World/bush.png")
 
 
 if __name__ == "__main__":
@@ -776,6 +820,8 @@ def compose(night=False, crops=None, w=750, h=1624):
     items = [("World/house.png", *L["house"]), ("World/kitchen.png", *L["kitchen"]), ("World/stall.png", *L["stall"]),
              ("World/warehouse.png", *L["warehouse"]), ("World/dog.png", *L["dog"])]
     items += [("World/lamp.png", x, y) for x, y in L["lamps"]]
+    items += [("World/tree.png", x, y + 1.2) for x, y in L["trees"]]
+    items += [("World/bush.png", x, y + 0.3) for x, y in L["bushes"]]
     for rel, x, y in sorted(items, key=lambda t: -t[2]):
         put(rel, x, y)
     if night:
