@@ -256,6 +256,40 @@ def plus():
     return cv.pil()
 
 
+def video_icon():
+    """Marks an action that plays a rewarded video (on yellow buttons, left of the caption)."""
+    w, h = 56, 44
+    cv = Canvas(w, h)
+    cv.rrect(3, 3, w - 6, h - 6, 10)
+    cv.paint("#FFFFFF", INK, 3)
+    cv.poly([(22, 12), (22, 32), (38, 22)])
+    cv.paint(P["orange_dk"])
+    return cv.pil()
+
+
+def highlight():
+    """A glowing frame for the selected or today's cell."""
+    s = 120
+    cv = Canvas(s, s)
+    for k, a in ((12, 0.18), (8, 0.3), (4, 0.55)):
+        cv.rrect(10 - k / 2, 10 - k / 2, s - 20 + k, s - 20 + k, 28 + k / 2)
+        cv.paint(None, (1, 0.85, 0.2, a), k)
+    cv.rrect(10, 10, s - 20, s - 20, 28)
+    cv.paint(None, "#FFC23A", 5)
+    return cv.pil()
+
+
+def spinner():
+    s = 80
+    cv = Canvas(s, s)
+    for k in range(10):
+        a = k * 2 * math.pi / 10
+        x, y = 40 + 28 * math.cos(a), 40 + 28 * math.sin(a)
+        cv.ellipse(x, y, 6, 6)
+        cv.paint((1, 0.72, 0.2, 0.25 + 0.75 * k / 9))
+    return cv.pil()
+
+
 # --- HUD feature buttons ---------------------------------------------------------------
 
 def hud_button(em, size=120, slash=False, badge=None):
@@ -413,6 +447,9 @@ def build():
     save(progress_ring(True), "UI/progress_ring.png")
     sliced(slot(), "UI/item_slot.png", 40)
     save(check(), "UI/check.png")
+    save(video_icon(), "UI/icon_video.png")
+    sliced(highlight(), "UI/cell_highlight.png", 44)
+    save(spinner(), "UI/spinner.png")
     save(plus(), "UI/btn_plus.png")
     from world import rays
     save(rays(600), "UI/reward_rays.png")
