@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/platform/TempLog.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -20,19 +20,19 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = path;
     if (!Audio::Instance().IsOpen()) {
-        svclog::Warning("Audio: no mixer; cannot load " + path);
+        Log::Warning("Audio: no mixer; cannot load " + path);
         return nullptr;
     }
     // Our own stream, closed here: the mixer leaks it when the data is not a sound.
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
-        svclog::Warning("Audio: cannot open " + path + ": " + SDL_GetError());
+        Log::Warning("Audio: cannot open " + path + ": " + SDL_GetError());
         return nullptr;
     }
     clip->chunk_ = Mix_LoadWAV_RW(rw, 0);
     SDL_RWclose(rw);
     if (!clip->chunk_) {
-        svclog::Warning("Audio: cannot load " + path + ": " + Mix_GetError());
+        Log::Warning("Audio: cannot load " + path + ": " + Mix_GetError());
         return nullptr;
     }
     int freq = 0, channels = 0;
@@ -68,11 +68,11 @@ bool Audio::Open() {
         open_ = true;
     } else {
         // No sound card (servers, CI): decode and mix into the dummy driver instead.
-        svclog::Warning(std::string("Audio: no device (") + SDL_GetError() + "); using the silent driver");
+        Log::Warning(std::string("Audio: no device (") + SDL_GetError() + "); using the silent driver");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && openMixer()) open_ = true;
-        else svclog::Error(std::string("Audio: mixer unavailable: ") + SDL_GetError());
+        else Log::Error(std::string("Audio: mixer unavailable: ") + SDL_GetError());
         failed_ = !open_;
     }
     if (open_) Mix_AllocateChannels(32);
@@ -157,7 +157,7 @@ void AudioPlayer::Play() {
         if (channel_ >= 0) {
             ApplyVolume();
             if (Mix_PlayChannel(channel_, clip_->Chunk(), loop_ ? -1 : 0) < 0) {
-                svclog::Warning(std::string("Audio: cannot play ") + clip_->Name() + ": " + Mix_GetError());
+                Log::Warning(std::string("Audio: cannot play ") + clip_->Name() + ": " + Mix_GetError());
                 Audio::Instance().ReleaseChannel(channel_);
                 channel_ = -1;
             }

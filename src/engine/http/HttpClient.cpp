@@ -6,12 +6,20 @@
 
 #include <mutex>
 
-#include "engine/platform/TempLog.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
 
 CURLM* M(void* m) { return static_cast<CURLM*>(m); }
+
+CURLM* NewMulti() {
+    CURLM* m = curl_multi_init();
+    // A few connections per host at most; one is enough for the game server.
+    curl_multi_setopt(m, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    curl_multi_setopt(m, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+    return m;
+}
 
 void FreeSurface(SDL_Surface* s) {
     if (s) SDL_FreeSurface(s);
@@ -70,16 +78,21 @@ struct HttpClient::Transfer {
 
 HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
     GlobalInit();
-    multi_ = curl_multi_init();
-    // Keep a few connections per host warm; one is enough for the game server.
-    curl_multi_setopt(M(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-    curl_multi_setopt(M(multi_), CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+    multi_ = NewMulti();
 }
 
 HttpClient::~HttpClient() {
     for (auto& [id, t] : transfers_) curl_multi_remove_handle(M(multi_), t->easy);
     transfers_.clear();
     curl_multi_cleanup(M(multi_));
+}
+
+void HttpClient::Reset() {
+    for (auto& [id, t] : transfers_) curl_multi_remove_handle(M(multi_), t->easy);
+    transfers_.clear();
+    for (Transfer* t : delivering_) t->done = nullptr;
+    curl_multi_cleanup(M(multi_));
+    multi_ = NewMulti();
 }
 
 HttpClient& HttpClient::Shared() {
@@ -159,7 +172,7 @@ HttpRequestId HttpClient::GetPicture(const std::string& url, PictureCallback don
             pixels.reset(IMG_Load_RW(rw, 1));
             if (!pixels) {
                 r.error = std::string("picture not decodable: ") + IMG_GetError();
-                svclog::Warning("HTTP: " + r.error);
+                Log::Warning("HTTP: " + r.error);
             }
         }
         if (done) done(r, std::move(pixels));

@@ -53,6 +53,8 @@ public:
     // Blocks up to timeoutMs for socket activity (tools, benchmarks and tests; never in a frame).
     void Wait(int timeoutMs);
     size_t InFlight() const { return transfers_.size(); }
+    // Drops every transfer (no callbacks) and every kept connection.
+    void Reset();
     // Connections opened so far (new TCP connections; reused ones are not counted).
     long ConnectionsOpened() const { return connectionsOpened_; }
 

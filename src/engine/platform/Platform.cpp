@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/TempLog.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 extern char** environ;
 
@@ -36,7 +37,7 @@ bool IsWebAddress(const std::string& url) {
 
 bool OpenUrl(const std::string& url) {
     if (!IsWebAddress(url)) {
-        svclog::Warning("OpenUrl: refused a non-web address");
+        Log::Warning("OpenUrl: refused a non-web address");
         return false;
     }
     std::string program = Opener();
@@ -44,7 +45,7 @@ bool OpenUrl(const std::string& url) {
     pid_t pid = 0;
     int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        svclog::Warning("OpenUrl: cannot start " + program);
+        Log::Warning("OpenUrl: cannot start " + program);
         return false;
     }
     // Reap the opener without holding up the frame.
@@ -57,6 +58,7 @@ bool OpenUrl(const std::string& url) {
 
 void Quit() {
     g_quit = true;
+    if (Engine* e = Engine::Current()) e->Quit();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event e{};
         e.type = SDL_QUIT;

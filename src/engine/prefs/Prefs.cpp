@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/platform/TempLog.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
@@ -62,10 +62,10 @@ std::string Errno() { return std::strerror(errno); }
 }  // namespace
 
 Prefs::Prefs(Options options) : options_(std::move(options)) {
-    if (sodium_init() < 0) svclog::Error("Prefs: libsodium failed to initialise");
+    if (sodium_init() < 0) Log::Error("Prefs: libsodium failed to initialise");
     std::error_code ec;
     std::filesystem::create_directories(options_.folder, ec);
-    if (ec) svclog::Error("Prefs: cannot create " + options_.folder.string() + ": " + ec.message());
+    if (ec) Log::Error("Prefs: cannot create " + options_.folder.string() + ": " + ec.message());
     file_ = options_.folder / "prefs.json";
     keyFile_ = options_.folder / "prefs.key";
     LoadKey(false);
@@ -103,7 +103,7 @@ bool Prefs::LoadKey(bool create) {
         ssize_t n = ::read(fd, key.data(), key.size());
         ::close(fd);
         if (n != static_cast<ssize_t>(key.size())) {
-            svclog::Error("Prefs: key file " + keyFile_.string() + " is damaged; secret values cannot be read");
+            Log::Error("Prefs: key file " + keyFile_.string() + " is damaged; secret values cannot be read");
             return false;
         }
         key_ = std::move(key);
@@ -113,7 +113,7 @@ bool Prefs::LoadKey(bool create) {
     // The key is made only when a secret is first stored, readable by this user alone.
     fd = ::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        svclog::Error("Prefs: cannot create key file " + keyFile_.string() + ": " + Errno());
+        Log::Error("Prefs: cannot create key file " + keyFile_.string() + ": " + Errno());
         return false;
     }
     crypto_secretbox_keygen(key.data());
@@ -121,7 +121,7 @@ bool Prefs::LoadKey(bool create) {
     ::close(fd);
     FsyncFolder(options_.folder);
     if (!ok) {
-        svclog::Error("Prefs: cannot write key file " + keyFile_.string());
+        Log::Error("Prefs: cannot write key file " + keyFile_.string());
         ::unlink(keyFile_.c_str());
         return false;
     }
@@ -185,7 +185,7 @@ void Prefs::Load() {
         aside += ".bad";
         std::error_code ec;
         std::filesystem::rename(file_, aside, ec);
-        svclog::Error("Prefs: " + file_.string() + " is unreadable; moved to " + aside.string());
+        Log::Error("Prefs: " + file_.string() + " is unreadable; moved to " + aside.string());
         return;
     }
     for (auto& [key, entry] : doc["entries"].items()) {
@@ -194,7 +194,7 @@ void Prefs::Load() {
             Json inner = plain ? Json::parse(*plain, nullptr, false) : Json();
             auto v = JsonToValue(inner);
             if (!v) {
-                svclog::Warning("Prefs: secret value '" + key + "' cannot be opened and is ignored");
+                Log::Warning("Prefs: secret value '" + key + "' cannot be opened and is ignored");
                 continue;
             }
             values_[key] = std::move(*v);
@@ -212,7 +212,7 @@ std::string Prefs::Serialise() {
             auto sealed = Seal(plain.dump());
             if (!sealed) {
                 // Never fall back to storing the secret in the clear.
-                svclog::Error("Prefs: secret value '" + key + "' not saved (no key)");
+                Log::Error("Prefs: secret value '" + key + "' not saved (no key)");
                 continue;
             }
             entries[key] = Json{{"sealed", *sealed}};
@@ -229,19 +229,19 @@ bool Prefs::WriteFile(const std::string& text) {
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        svclog::Error("Prefs: cannot write " + temp.string() + ": " + Errno());
+        Log::Error("Prefs: cannot write " + temp.string() + ": " + Errno());
         return false;
     }
     bool ok = WriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        svclog::Error("Prefs: cannot write " + temp.string() + ": " + Errno());
+        Log::Error("Prefs: cannot write " + temp.string() + ": " + Errno());
         ::unlink(temp.c_str());
         return false;
     }
     if (SaveHook()) SaveHook()(SaveStage::TempWritten);
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        svclog::Error("Prefs: cannot replace " + file_.string() + ": " + Errno());
+        Log::Error("Prefs: cannot replace " + file_.string() + ": " + Errno());
         ::unlink(temp.c_str());
         return false;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/TempLog.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 
 namespace eng {
@@ -189,11 +189,11 @@ SequencePtr Sequence::Create() {
 
 void Sequence::Add(float at, TweenPtr tween) {
     if (!tween) {
-        svclog::Error("Sequence: null tween added");
+        Log::Error("Sequence: null tween added");
         return;
     }
     if (tween->nested_ || tween.get() == this) {
-        svclog::Error("Sequence: a tween can belong to one sequence only");
+        Log::Error("Sequence: a tween can belong to one sequence only");
         return;
     }
     tween->nested_ = true;

@@ -75,7 +75,7 @@ LoopbackServer::LoopbackServer(bool tls) : tls_(tls) {
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
     server_->set_keep_alive_max_count(100000);
-    server_->set_keep_alive_timeout(30);
+    server_->set_keep_alive_timeout(5);
 }
 
 LoopbackServer::~LoopbackServer() {

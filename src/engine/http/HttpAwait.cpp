@@ -1,0 +1,35 @@
+#include "engine/http/HttpAwait.h"
+
+namespace eng {
+
+std::shared_ptr<HttpOperation> StartHttp(HttpRequest request, HttpClient& client) {
+    auto op = std::make_shared<HttpOperation>();
+    std::weak_ptr<HttpOperation> weak = op;
+    HttpRequestId id = client.Send(std::move(request), [weak](HttpResponse& r) {
+        if (auto o = weak.lock()) o->Complete(std::move(r));
+    });
+    op->call = HttpCall(client, id);
+    op->SetOnCancel([weak] {
+        if (auto o = weak.lock()) o->call.Cancel();
+    });
+    return op;
+}
+
+std::shared_ptr<PictureOperation> StartPicture(const std::string& url, HttpClient& client) {
+    auto op = std::make_shared<PictureOperation>();
+    std::weak_ptr<PictureOperation> weak = op;
+    HttpRequestId id = client.GetPicture(url, [weak](HttpResponse& r, SurfacePtr pixels) {
+        if (auto o = weak.lock()) {
+            o->response = std::move(r);
+            o->pixels = std::move(pixels);
+            o->Complete();
+        }
+    });
+    op->call = HttpCall(client, id);
+    op->SetOnCancel([weak] {
+        if (auto o = weak.lock()) o->call.Cancel();
+    });
+    return op;
+}
+
+}  // namespace eng
