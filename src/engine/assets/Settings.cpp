@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "engine/assets/AssetPaths.h"
-#include "engine/assets/ViewLog.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -21,15 +21,15 @@ const nlohmann::json& Settings::Get(std::string_view name) {
   auto path = AssetPaths::SettingsFile(name, &error);
   nlohmann::json value = nlohmann::json::object();
   if (path.empty()) {
-    ViewLog::Error(error);
+    Log::Error(error);
   } else {
     std::ifstream in(path);
     if (!in) {
-      ViewLog::Warning("settings asset " + std::string(name) + " not found at " + path.string());
+      Log::Warning("settings asset " + std::string(name) + " not found at " + path.string());
     } else {
       value = nlohmann::json::parse(in, nullptr, false, true);
       if (value.is_discarded()) {
-        ViewLog::Error("settings asset " + std::string(name) + " is not valid JSON");
+        Log::Error("settings asset " + std::string(name) + " is not valid JSON");
         value = nlohmann::json::object();
       }
     }

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/assets/AssetPaths.h"
-#include "engine/assets/ViewLog.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -34,7 +34,11 @@ void TextureCache::SetRenderer(Renderer* r) {
 SDL_Surface* TextureCache::Decode(const std::string& address, std::string* error) {
   auto path = AssetPaths::Resolve(address, error);
   if (path.empty()) return nullptr;
-  SDL_Surface* raw = IMG_Load(path.string().c_str());
+  return DecodeFile(address, path.string(), error);
+}
+
+SDL_Surface* TextureCache::DecodeFile(const std::string& address, const std::string& path, std::string* error) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
     *error = "cannot load picture \"" + address + "\": " + IMG_GetError();
     return nullptr;
@@ -52,8 +56,15 @@ void TextureCache::Load(const std::string& address, Callback cb) {
   auto& list = waiting_[address];
   list.push_back(std::move(cb));
   if (list.size() > 1) return;  // a decode is already on its way
+  // The file is resolved now: the asset folder may change before the worker gets to it (tests).
+  std::string error;
+  auto path = AssetPaths::Resolve(address, &error);
   std::lock_guard lock(mutex_);
-  todo_.push_back(address);
+  Job job;
+  job.address = address;
+  job.path = path.string();
+  job.error = error;
+  todo_.push_back(std::move(job));
   ++busy_;
   if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
   cv_.notify_one();
@@ -64,12 +75,10 @@ void TextureCache::Worker() {
   while (true) {
     cv_.wait(lock, [&] { return stop_ || !todo_.empty(); });
     if (stop_) return;
-    std::string address = std::move(todo_.front());
+    Job job = std::move(todo_.front());
     todo_.pop_front();
     lock.unlock();
-    Job job;
-    job.address = address;
-    job.surface = Decode(address, &job.error);
+    if (!job.path.empty()) job.surface = DecodeFile(job.address, job.path, &job.error);
     lock.lock();
     done_.push_back(std::move(job));
     --busy_;
@@ -87,7 +96,7 @@ TexturePtr TextureCache::LoadNow(const std::string& address) {
   std::string error;
   SDL_Surface* s = Decode(address, &error);
   if (!s) {
-    ViewLog::Error(error);
+    Log::Error(error);
     return nullptr;
   }
   TexturePtr t = renderer_ ? renderer_->CreateTexture(s, address)
@@ -101,7 +110,7 @@ SDL_Surface* TextureCache::SurfaceNow(const std::string& address) {
   if (auto it = surfaces_.find(address); it != surfaces_.end()) return it->second;
   std::string error;
   SDL_Surface* s = Decode(address, &error);
-  if (!s) ViewLog::Error(error);
+  if (!s) Log::Error(error);
   surfaces_[address] = s;
   return s;
 }
@@ -121,6 +130,17 @@ void TextureCache::Release(const std::string& address) {
 }
 
 void TextureCache::Clear() {
+  {
+    // Pending decodes and their callbacks belong to what is being cleared.
+    std::unique_lock lock(mutex_);
+    busy_ -= static_cast<int>(todo_.size());
+    todo_.clear();
+    doneCv_.wait(lock, [&] { return busy_ == 0; });
+    for (auto& job : done_) SDL_FreeSurface(job.surface);
+    done_.clear();
+  }
+  waiting_.clear();
+  ready_.clear();
   textures_.clear();
   for (auto& [k, s] : surfaces_) SDL_FreeSurface(s);
   surfaces_.clear();
@@ -146,7 +166,7 @@ void TextureCache::Poll() {
       SDL_FreeSurface(job.surface);
       textures_[job.address] = tex;
     } else {
-      ViewLog::Error(job.error);
+      Log::Error(job.error);
     }
     auto it = waiting_.find(job.address);
     if (it == waiting_.end()) continue;

@@ -52,11 +52,13 @@ class TextureCache {
   TextureCache() = default;
   struct Job {
     std::string address;
+    std::string path;
     SDL_Surface* surface = nullptr;
     std::string error;
   };
   void Worker();
   static SDL_Surface* Decode(const std::string& address, std::string* error);
+  static SDL_Surface* DecodeFile(const std::string& address, const std::string& path, std::string* error);
 
   Renderer* renderer_ = nullptr;
   std::map<std::string, TexturePtr> textures_;
@@ -66,7 +68,7 @@ class TextureCache {
 
   mutable std::mutex mutex_;
   std::condition_variable cv_, doneCv_;
-  std::deque<std::string> todo_;
+  std::deque<Job> todo_;
   std::vector<Job> done_;
   int busy_ = 0;
   std::thread worker_;

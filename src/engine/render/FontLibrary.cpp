@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -28,7 +28,7 @@ TTF_Font* FontLibrary::Open(std::string_view name, int pixelSize, int outline, b
   TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
   if (!f && file != defaultFile_) f = TTF_OpenFont(defaultFile_.c_str(), pixelSize);
   if (!f) {
-    if (!failed_[file]) std::fprintf(stderr, "[error] font %s: %s\n", file.c_str(), TTF_GetError());
+    if (!failed_[file]) Log::Error("font " + file + ": " + TTF_GetError());
     failed_[file] = true;
     return nullptr;
   }

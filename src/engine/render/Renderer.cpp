@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -117,7 +118,10 @@ void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q
   bool aligned = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x &&
                  q[1].x > q[0].x && q[3].y > q[0].y;
   if (aligned) {
-    SDL_FRect dst{q[0].x, q[0].y, q[1].x - q[0].x, q[3].y - q[0].y};
+    // Whole pixels, edges rounded the same way, so 9-slice pieces and neighbours meet without seams.
+    float x0 = std::round(q[0].x), y0 = std::round(q[0].y), x1 = std::round(q[1].x), y1 = std::round(q[3].y);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!handle) {
       SDL_SetRenderDrawColor(sdl_, tint.R8(), tint.G8(), tint.B8(), tint.A8());
       SDL_RenderFillRectF(sdl_, &dst);

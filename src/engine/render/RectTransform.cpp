@@ -1,0 +1,70 @@
+#include "engine/render/RectTransform.h"
+
+namespace eng {
+
+RectTransform* RectOf(SceneObject* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
+
+void RectTransform::SetAnchoredPosition(Point2 p) { spec.anchoredPosition = p; }
+
+void RectTransform::SetSize(float w, float h) {
+  // The span of the anchors is known after a layout pass; before that it is taken as zero.
+  float spanW = placed_ ? rect_.w - spec.sizeDelta.x : 0;
+  float spanH = placed_ ? rect_.h - spec.sizeDelta.y : 0;
+  if (spec.anchorMin.x == spec.anchorMax.x) spanW = 0;
+  if (spec.anchorMin.y == spec.anchorMax.y) spanH = 0;
+  spec.sizeDelta = {w - spanW, h - spanH};
+  if (placed_) {
+    rect_.w = w;
+    rect_.h = h;
+    rect_.x = -spec.pivot.x * w;
+    rect_.y = -spec.pivot.y * h;
+  }
+}
+
+void RectTransform::Stretch() {
+  spec.anchorMin = {0, 0};
+  spec.anchorMax = {1, 1};
+  spec.anchoredPosition = {0, 0};
+  spec.sizeDelta = {0, 0};
+}
+
+void RectTransform::GetWorldCorners(Point2 out[4]) const {
+  out[0] = world_.Apply({rect_.x, rect_.y});
+  out[1] = world_.Apply({rect_.x, rect_.YMax()});
+  out[2] = world_.Apply({rect_.XMax(), rect_.YMax()});
+  out[3] = world_.Apply({rect_.XMax(), rect_.y});
+}
+
+void RectTransform::Place(const LocalRect& parentRect, const Affine2& parentToUI) {
+  Transform& t = Owner()->GetTransform();
+  // Code (or a tween) moved the object since the last pass: keep that move.
+  if (placed_ && (t.localPosition.x != lastWritten_.x || t.localPosition.y != lastWritten_.y)) {
+    spec.anchoredPosition.x += t.localPosition.x - lastWritten_.x;
+    spec.anchoredPosition.y += t.localPosition.y - lastWritten_.y;
+  } else if (!placed_ && (t.localPosition.x != 0 || t.localPosition.y != 0)) {
+    Point2 ref = AnchorReference(spec, parentRect);
+    spec.anchoredPosition = {t.localPosition.x - ref.x, t.localPosition.y - ref.y};
+  }
+  RectPlacement p = PlaceRect(spec, parentRect);
+  rect_ = p.rect;
+  t.localPosition.x = p.localPosition.x;
+  t.localPosition.y = p.localPosition.y;
+  lastWritten_ = t.localPosition;
+  placed_ = true;
+  RecomputeMatrix(parentToUI);
+}
+
+void RectTransform::PlaceRoot(float w, float h, const Affine2& toUI) {
+  rect_ = {-spec.pivot.x * w, -spec.pivot.y * h, w, h};
+  world_ = toUI;
+  placed_ = true;
+  lastWritten_ = Owner()->GetTransform().localPosition;
+}
+
+void RectTransform::RecomputeMatrix(const Affine2& parentToUI) {
+  const Transform& t = Owner()->GetTransform();
+  world_ = parentToUI * ProjectTRS(t.localPosition.x, t.localPosition.y, t.localEulerAngles.x, t.localEulerAngles.y,
+                                   t.localEulerAngles.z, t.localScale.x * visualScale, t.localScale.y * visualScale);
+}
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/SceneObject.h"
+#include "engine/render/ViewMath.h"
+
+namespace eng {
+
+// The UI placement of a scene object: anchors, pivot, size and offsets in the parent's units. The
+// object's transform keeps position (the pivot), rotation and scale; the layout pass writes the
+// position from the anchors, and a position moved by code (a tween) carries over into the
+// anchored position, so both ways of moving agree.
+class RectTransform : public Component {
+ public:
+  RectSpec spec;
+  // Extra scale about the pivot that only changes the look (a pressed button), not the transform.
+  float visualScale = 1.0f;
+
+  Point2 AnchoredPosition() const { return spec.anchoredPosition; }
+  void SetAnchoredPosition(Point2 p);
+  Point2 SizeDelta() const { return spec.sizeDelta; }
+  void SetSizeDelta(Point2 s) { spec.sizeDelta = s; }
+  void SetAnchors(Point2 min, Point2 max) { spec.anchorMin = min, spec.anchorMax = max; }
+  void SetPivot(Point2 p) { spec.pivot = p; }
+  // Sets the size for the current anchors (the size along a stretched axis adds to the span).
+  void SetSize(float w, float h);
+  // Fills the parent: anchors 0..1, no offsets.
+  void Stretch();
+
+  // From the last layout pass.
+  LocalRect Rect() const { return rect_; }
+  float Width() const { return rect_.w; }
+  float Height() const { return rect_.h; }
+  const Affine2& LocalToUI() const { return world_; }   // to UI space (screen pixels from centre, y up)
+  // Corners in UI space: bottom-left, top-left, top-right, bottom-right.
+  void GetWorldCorners(Point2 out[4]) const;
+  Point2 WorldPosition() const { return world_.Apply({0, 0}); }
+  // UI space point to this rect's local space (relative to the pivot).
+  Point2 UIToLocal(Point2 ui) const { return world_.Inverse().Apply(ui); }
+
+  // Layout pass (UISystem): places the rect inside its parent's rect.
+  void Place(const LocalRect& parentRect, const Affine2& parentToUI);
+  // The root of a UI tree: a given rect and matrix.
+  void PlaceRoot(float w, float h, const Affine2& toUI);
+  void RecomputeMatrix(const Affine2& parentToUI);
+  bool Placed() const { return placed_; }
+
+ private:
+  LocalRect rect_;
+  Affine2 world_;
+  Point2 parentRefLast_{};
+  Vec3 lastWritten_{};
+  bool placed_ = false;
+};
+
+// The rect of a scene object (null for a world object).
+RectTransform* RectOf(SceneObject* obj);
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/render/Camera.h"
+
+namespace eng {
+
+namespace {
+std::vector<SpriteRenderer*>& List() {
+  static std::vector<SpriteRenderer*> all;
+  return all;
+}
+long gSeq = 0;
+}  // namespace
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return List(); }
+void SpriteRenderer::Awake() {
+  seq_ = ++gSeq;
+  List().push_back(this);
+}
+void SpriteRenderer::OnDestroy() {
+  auto& l = List();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+void SpriteRenderer::SetSprite(TexturePtr t) {
+  sprite_ = std::move(t);
+  if (sprite_) address_ = sprite_->Address();
+}
+
+void SpriteRenderer::LoadSprite(const std::string& address) {
+  address_ = address;
+  if (address.empty()) {
+    sprite_.reset();
+    return;
+  }
+  Ref<SpriteRenderer> self(this);
+  TextureCache::Get().Load(address, [self, address](TexturePtr tex) {
+    if (SpriteRenderer* s = self.Get(); s && s->address_ == address) s->sprite_ = tex;
+  });
+}
+
+LocalRect SpriteRenderer::LocalBounds() const {
+  if (!sprite_) return {};
+  float w = sprite_->Width() / pixelsPerUnit, h = sprite_->Height() / pixelsPerUnit;
+  return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+void SpriteRenderer::Draw(Renderer& r, const Affine2& worldToScreen) const {
+  if (!sprite_) return;
+  LocalRect b = LocalBounds();
+  Affine2 m = worldToScreen * WorldMatrixOf(Owner());
+  float x0 = flipX ? b.XMax() : b.x, x1 = flipX ? b.x : b.XMax();
+  float y0 = flipY ? b.y : b.YMax(), y1 = flipY ? b.YMax() : b.y;
+  Point2 q[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})};
+  r.DrawQuad(sprite_.get(), nullptr, q, color_);
+}
+
+std::vector<SpriteRenderer*> SpriteRenderer::Sorted() {
+  std::vector<SpriteRenderer*> out;
+  for (SpriteRenderer* s : List()) {
+    if (s->Enabled() && s->Owner()->ActiveInHierarchy()) out.push_back(s);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->seq_ < b->seq_;
+  });
+  return out;
+}
+
+}  // namespace eng

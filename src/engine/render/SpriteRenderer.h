@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/render/Graphic.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/ViewMath.h"
+
+namespace eng {
+
+// A picture in the world, sorted by layer and order (higher on top; ties keep creation order).
+class SpriteRenderer : public Graphic {
+ public:
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  bool flipX = false, flipY = false;
+  float pixelsPerUnit = 100;
+  Point2 pivot{0.5f, 0.5f};
+
+  const TexturePtr& Sprite() const { return sprite_; }
+  void SetSprite(TexturePtr t);
+  void LoadSprite(const std::string& address);
+  const std::string& SpriteAddress() const { return address_; }
+
+  // The sprite's rectangle in its object's local units (y up, around the pivot).
+  LocalRect LocalBounds() const;
+  void Draw(Renderer& r, const Affine2& worldToScreen) const;
+  long Sequence() const { return seq_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+  static const std::vector<SpriteRenderer*>& All();
+  // Visible sprites in drawing order.
+  static std::vector<SpriteRenderer*> Sorted();
+
+ private:
+  TexturePtr sprite_;
+  std::string address_;
+  long seq_ = 0;
+};
+
+}  // namespace eng

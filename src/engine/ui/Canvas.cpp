@@ -1,0 +1,45 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+#include "engine/render/RectTransform.h"
+
+namespace eng {
+
+namespace {
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+void Canvas::Awake() { Registry().push_back(this); }
+void Canvas::OnDestroy() {
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Canvas::Adapt(float sw, float sh) {
+  scale_ = CanvasScaleFactor(scaleMode, sw, sh, referenceResolution.x, referenceResolution.y, matchWidthOrHeight,
+                             constantScale);
+  if (scale_ <= 0) scale_ = 1;
+  w_ = sw / scale_;
+  h_ = sh / scale_;
+}
+
+void SafeArea::Apply() {
+  RectTransform* rt = RectOf(Owner());
+  if (!rt) return;
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  SDL_FRect safe = Screen::SafeArea();
+  // Safe area in screen space (y down) -> anchors (y up).
+  rt->spec.anchorMin = {safe.x / w, 1 - (safe.y + safe.h) / h};
+  rt->spec.anchorMax = {(safe.x + safe.w) / w, 1 - safe.y / h};
+  rt->spec.anchoredPosition = {0, 0};
+  rt->spec.sizeDelta = {0, 0};
+}
+
+}  // namespace eng

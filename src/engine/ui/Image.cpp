@@ -1,0 +1,161 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/TextureCache.h"
+
+namespace eng {
+
+void DrawLocalRect(Renderer* r, const Texture* tex, const SDL_FRect* src, const LocalRect& rect, const Affine2& m,
+                   Color tint) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  Point2 q[4] = {m.Apply({rect.x, rect.YMax()}), m.Apply({rect.XMax(), rect.YMax()}), m.Apply({rect.XMax(), rect.y}),
+                 m.Apply({rect.x, rect.y})};
+  r->DrawQuad(tex, src, q, tint);
+}
+
+void Image::SetSprite(TexturePtr tex) {
+  sprite_ = std::move(tex);
+  if (sprite_) address_ = sprite_->Address();
+}
+
+void Image::LoadSprite(const std::string& address) {
+  address_ = address;
+  if (address.empty()) {
+    sprite_.reset();
+    return;
+  }
+  Ref<Image> self(this);
+  TextureCache::Get().Load(address, [self, address](TexturePtr tex) {
+    Image* img = self.Get();
+    // Gone, going, or asked for another picture since.
+    if (!img || img->Owner()->IsDestroying() || img->address_ != address) return;
+    img->sprite_ = tex;
+    if (img->nativeSizeOnLoad) img->SetNativeSize();
+  });
+}
+
+void Image::SetNativeSize() {
+  RectTransform* r = Rect();
+  if (!sprite_ || !r) return;
+  r->SetSize(static_cast<float>(sprite_->Width()), static_cast<float>(sprite_->Height()));
+}
+
+void Image::Draw(UIDrawContext& ctx) {
+  RectTransform* rt = Rect();
+  if (!rt) return;
+  Color tint = color_;
+  tint.a *= ctx.alpha;
+  if (tint.a <= 0.001f) return;
+  LocalRect r = rt->Rect();
+  Affine2 m = ctx.uiToScreen * rt->LocalToUI();
+  const Texture* tex = sprite_.get();
+  if (!tex) {
+    // No picture: a flat colour box (masks, backdrops), unless it is waiting for one.
+    if (address_.empty()) DrawLocalRect(ctx.renderer, nullptr, nullptr, r, m, tint);
+    return;
+  }
+  if (preserveAspect && type != ImageType::Sliced && tex->Height() > 0 && r.h > 0) {
+    float aspect = static_cast<float>(tex->Width()) / tex->Height();
+    if (r.w / r.h > aspect) {
+      float w = r.h * aspect;
+      r.x += (r.w - w) * rt->spec.pivot.x;
+      r.w = w;
+    } else {
+      float h = r.w / aspect;
+      r.y += (r.h - h) * rt->spec.pivot.y;
+      r.h = h;
+    }
+  }
+  if (type == ImageType::Sliced && border.Any()) {
+    DrawSliced(ctx, r, m, tint);
+  } else if (type == ImageType::Filled) {
+    DrawFilled(ctx, r, m, tint);
+  } else {
+    DrawLocalRect(ctx.renderer, tex, nullptr, r, m, tint);
+  }
+}
+
+void Image::DrawSliced(UIDrawContext& ctx, const LocalRect& r, const Affine2& m, Color tint) {
+  const float W = static_cast<float>(sprite_->Width()), H = static_cast<float>(sprite_->Height());
+  float l = border.left, rr = border.right, b = border.bottom, t = border.top;
+  // A rect smaller than its borders shrinks them proportionally instead of overlapping.
+  float sx = (l + rr) > r.w ? r.w / (l + rr) : 1.f, sy = (b + t) > r.h ? r.h / (b + t) : 1.f;
+  float xs[4] = {r.x, r.x + l * sx, r.XMax() - rr * sx, r.XMax()};
+  float ys[4] = {r.y, r.y + b * sy, r.YMax() - t * sy, r.YMax()};
+  float us[4] = {0, l, W - rr, W};
+  float vs[4] = {H, H - b, t, 0};  // picture rows run top-down
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      LocalRect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      SDL_FRect src{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
+      if (src.w <= 0 || src.h <= 0) continue;
+      DrawLocalRect(ctx.renderer, sprite_.get(), &src, cell, m, tint);
+    }
+  }
+}
+
+void Image::DrawFilled(UIDrawContext& ctx, const LocalRect& r, const Affine2& m, Color tint) {
+  float amount = std::clamp(fillAmount, 0.f, 1.f);
+  if (amount <= 0) return;
+  const float W = static_cast<float>(sprite_->Width()), H = static_cast<float>(sprite_->Height());
+  if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
+    LocalRect part = r;
+    SDL_FRect src{0, 0, W, H};
+    if (fillMethod == FillMethod::Horizontal) {
+      part.w = r.w * amount;
+      src.w = W * amount;
+      if (fillOrigin == 1) {
+        part.x = r.XMax() - part.w;
+        src.x = W - src.w;
+      }
+    } else {
+      part.h = r.h * amount;
+      src.h = H * amount;
+      if (fillOrigin == 1) {
+        part.y = r.YMax() - part.h;  // from the top: the picture's top rows
+      } else {
+        src.y = H - src.h;
+      }
+    }
+    DrawLocalRect(ctx.renderer, sprite_.get(), &src, part, m, tint);
+    return;
+  }
+  // Radial: a fan from the centre to the rect's edge, through every corner the sweep passes.
+  static const float kOriginAngle[4] = {270, 0, 90, 180};
+  float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
+  float sweep = 360.f * amount * (fillClockwise ? -1.f : 1.f);
+  Point2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  auto edge = [&](float deg) {
+    float rad = deg * 3.14159265358979f / 180.f;
+    float dx = std::cos(rad), dy = std::sin(rad);
+    float tx = std::abs(dx) > 1e-6f ? (r.w * 0.5f) / std::abs(dx) : 1e9f;
+    float ty = std::abs(dy) > 1e-6f ? (r.h * 0.5f) / std::abs(dy) : 1e9f;
+    float t = std::min(tx, ty);
+    return Point2{c.x + dx * t, c.y + dy * t};
+  };
+  std::vector<float> angles{start};
+  // 5-degree steps: along an edge the points stay exact, a corner is cut by a hair.
+  int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 5.f)));
+  for (int s = 1; s <= steps; ++s) angles.push_back(start + sweep * s / steps);
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  SDL_Color col{tint.R8(), tint.G8(), tint.B8(), tint.A8()};
+  auto vert = [&](Point2 p) {
+    Point2 s = m.Apply(p);
+    float u = (p.x - r.x) / r.w, v = 1.f - (p.y - r.y) / r.h;
+    verts.push_back(SDL_Vertex{{s.x, s.y}, col, {u, v}});
+  };
+  vert(c);
+  for (float a : angles) vert(edge(a));
+  for (size_t k = 1; k + 1 < verts.size(); ++k) {
+    idx.push_back(0);
+    idx.push_back(static_cast<int>(k));
+    idx.push_back(static_cast<int>(k + 1));
+  }
+  ctx.renderer->DrawGeometry(sprite_.get(), verts.data(), static_cast<int>(verts.size()), idx.data(),
+                             static_cast<int>(idx.size()));
+}
+
+}  // namespace eng

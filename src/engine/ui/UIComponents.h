@@ -1,0 +1,18 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class BuildContext;
+class Button;
+class Toggle;
+
+// Registers the engine's template component types (Image, Text, Button, …). Idempotent.
+void RegisterUIComponents();
+
+// Template fields shared with game subclasses (ButtonEx, ToggleEx).
+void ButtonFromData(Button& b, const nlohmann::json& d);
+void ToggleFromData(Toggle& t, const nlohmann::json& d, BuildContext& ctx);
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#include "engine/assets/AssetLoader.h"
+
+#include "ViewFixture.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace eng;
+
+namespace {
+
+class AssetLoaderTest : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    WritePng("UI/red.png", 40, 20, {255, 0, 0, 255});
+    WriteFile("Templates/Panel.json", R"({
+      "name": "Panel", "rect": {"anchor": "stretch"},
+      "children": [
+        {"name": "close_btn", "rect": {"size": [80, 80]}, "components": [{"type": "Image", "sprite": "UI/red.png"}, {"type": "Button"}]},
+        {"name": "title_txt", "rect": {"size": [300, 60]}, "components": [{"type": "Text", "text": "标题"}]},
+        {"name": "icon_img", "rect": {"size": [10, 10]}, "components": [{"type": "Image", "sprite": "UI/red.png", "nativeSize": true}]}
+      ]})");
+  }
+};
+
+TEST_F(AssetLoaderTest, InstantiateCompletesOnALaterFrameWithCloneName) {
+  SceneObject* got = nullptr;
+  int calls = 0;
+  AssetLoader::Instantiate("Panel", uiRoot_, [&](SceneObject* o) {
+    got = o;
+    ++calls;
+  });
+  EXPECT_EQ(calls, 0) << "a load never completes inside the call that started it";
+  driver_.Step(1);
+  ASSERT_EQ(calls, 1);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->Name(), "Panel(Clone)");
+  EXPECT_EQ(got->Parent(), uiRoot_);
+  EXPECT_NE(got->Find("close_btn")->GetComponent<Button>(), nullptr);
+  EXPECT_EQ(got->Find("title_txt")->GetComponent<Text>()->GetText(), "标题");
+}
+
+TEST_F(AssetLoaderTest, PictureArrivesLaterAndSetsNativeSize) {
+  SceneObject* panel = AssetLoader::InstantiateNow("Panel", uiRoot_, nullptr);
+  ASSERT_NE(panel, nullptr);
+  Image* icon = panel->Find("icon_img")->GetComponent<Image>();
+  EXPECT_EQ(icon->Sprite(), nullptr);
+  SettleLoads();
+  ASSERT_NE(icon->Sprite(), nullptr);
+  EXPECT_EQ(icon->Sprite()->Width(), 40);
+  EXPECT_FLOAT_EQ(RectOf(icon->Owner())->Width(), 40);
+  EXPECT_FLOAT_EQ(RectOf(icon->Owner())->Height(), 20);
+}
+
+TEST_F(AssetLoaderTest, LateCallbacksFindNothingAndDoNothing) {
+  // The parent goes away while the template loads: nothing is built, the callback is dropped.
+  SceneObject* parent = SceneObject::Create("parent", uiRoot_);
+  int calls = 0;
+  AssetLoader::Instantiate("Panel", parent, [&](SceneObject*) { ++calls; });
+  SceneObject::Destroy(parent);
+  driver_.Step(3);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(uiRoot_->Find("Panel(Clone)"), nullptr);
+
+  // An image destroyed before its picture arrives is left alone.
+  SceneObject* holder = SceneObject::Create("holder", uiRoot_);
+  Image* img = holder->AddComponent<Image>();
+  Ref<Image> ref(img);
+  img->LoadSprite("UI/red.png");
+  SceneObject::Destroy(holder);
+  SettleLoads();
+  EXPECT_FALSE(ref);
+
+}
+
+TEST_F(AssetLoaderTest, CachedPictureStillArrivesOnALaterFrame) {
+  SettleLoads();
+  ASSERT_NE(TextureCache::Get().LoadNow("UI/red.png"), nullptr);
+  bool arrived = false;
+  TextureCache::Get().Load("UI/red.png", [&](TexturePtr t) { arrived = t != nullptr; });
+  EXPECT_FALSE(arrived);
+  driver_.Step(1);
+  EXPECT_TRUE(arrived);
+}
+
+TEST_F(AssetLoaderTest, MissingPictureStillCompletesWithNothing) {
+  LogCapture log;
+  bool called = false;
+  TexturePtr got = std::make_shared<Texture>(nullptr, 1, 1, "x");
+  TextureCache::Get().Load("UI/none.png", [&](TexturePtr t) {
+    called = true;
+    got = t;
+  });
+  SettleLoads();
+  EXPECT_TRUE(called);
+  EXPECT_EQ(got, nullptr);
+  EXPECT_TRUE(log.Contains("UI/none.png"));
+}
+
+TEST_F(AssetLoaderTest, TemplateErrorsNameTheTemplateAndTheFault) {
+  struct Case {
+    const char* file;
+    const char* body;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"Unknown", R"({"name": "Unknown", "components": [{"type": "Sparkle"}]})", "unknown component type \"Sparkle\""},
+      {"NoName", R"({"name": "NoName", "children": [{"rect": {}}]})", "every node needs a \"name\""},
+      {"BadJson", R"({"name": )", "not valid JSON"},
+      {"Cycle", R"({"name": "Cycle", "children": [{"template": "Cycle"}]})", "includes itself"},
+      {"BadAnchor", R"({"name": "BadAnchor", "rect": {"anchor": "middle"}})", "unknown anchor"},
+      {"BadBorder", R"({"name": "BadBorder", "components": [{"type": "Image", "imageType": "sliced", "border": [1, 2]}]})",
+       "border is [left, bottom, right, top]"},
+      {"BadSlider", R"({"name": "BadSlider", "rect": {}, "components": [{"type": "Slider", "fill": "nothing"}]})",
+       "field \"fill\": no node named \"nothing\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(std::string("Templates/") + c.file + ".json", c.body);
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(AssetLoader::InstantiateNow(c.file, uiRoot_, &error), nullptr);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("\"") + c.file + "\""), std::string::npos) << error;
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+  std::string error;
+  EXPECT_EQ(AssetLoader::InstantiateNow("../escape", uiRoot_, &error), nullptr);
+  EXPECT_NE(error.find("bad asset address"), std::string::npos) << error;
+  driver_.Step(1);
+  EXPECT_EQ(uiRoot_->ChildCount(), 0u) << "a failed instance leaves nothing behind";
+}
+
+TEST_F(AssetLoaderTest, NestedTemplatesAndClones) {
+  WriteFile("Templates/Outer.json", R"({"name": "Outer", "rect": {}, "children": [
+      {"template": "Panel", "name": "inner", "active": false}]})");
+  SceneObject* outer = AssetLoader::InstantiateNow("Outer", uiRoot_, nullptr);
+  ASSERT_NE(outer, nullptr);
+  SceneObject* inner = outer->FindChild("inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(inner->ActiveSelf());
+  EXPECT_NE(inner->Find("close_btn"), nullptr);
+  SceneObject* copy = AssetLoader::Clone(inner, uiRoot_, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Name(), "inner");
+  EXPECT_NE(copy->Find("title_txt"), nullptr);
+  EXPECT_NE(copy, inner);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Renders a template offscreen and writes a PNG; no display needed.
+//   hs-screenshot <Template> out.png [--size WxH] [--safe-area L,T,R,B] [--frames N]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/core/TestDriver.h"
+#include "engine/render/RectTransform.h"
+#include "engine/ui/View.h"
+#include "game/ui/widgets/GameWidgets.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: hs-screenshot <Template> <out.png> [--size WxH] [--safe-area L,T,R,B] [--frames N]\n"
+               "  renders assets/Templates/<Template>.json under the UI root (or in the world when the\n"
+               "  template has no rect) at the given screen size (default 750x1624)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  std::string address = argv[1], out = argv[2];
+  eng::ViewOptions opt;
+  opt.backend = eng::RenderBackend::Offscreen;
+  opt.width = 750;
+  opt.height = 1624;
+  opt.readDisplaySettings = false;
+  opt.insets = eng::SafeInsets{};
+  int frames = 3;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &opt.width, &opt.height) != 2 || opt.width <= 0 || opt.height <= 0)
+        return Usage();
+    } else if (a == "--safe-area" && i + 1 < argc) {
+      eng::SafeInsets s;
+      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &s.left, &s.top, &s.right, &s.bottom) != 4) return Usage();
+      opt.insets = s;
+    } else if (a == "--frames" && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else {
+      return Usage();
+    }
+  }
+  eng::TestDriver driver(1.0 / 60);
+  std::string error;
+  if (!eng::View::Start(driver.GetEngine(), opt, &error)) {
+    std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  RegisterGameWidgets();
+  eng::View::CreateCameras();
+  eng::SceneObject* root = eng::View::CreateUIRoot();
+  eng::TemplatePtr tpl = eng::AssetLoader::LoadTemplateNow(address, &error);
+  if (!tpl) {
+    std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  eng::SceneObject* obj = eng::AssetLoader::InstantiateNow(address, tpl->root.hasRect ? root : nullptr, &error);
+  if (!obj) {
+    std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  // Let pictures arrive and components start, then a few frames more for layout to settle.
+  for (int round = 0; round < 50 && !eng::View::LoadsIdle(); ++round) {
+    eng::View::WaitForDecodes();
+    driver.Step(1);
+  }
+  driver.Step(frames);
+  if (!eng::View::SaveScreenshot(out, &error)) {
+    std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", out.c_str());
+  eng::View::Stop();
+  return 0;
+}
