@@ -110,25 +110,16 @@ def draw_yuanbao(size):
 # --- plot bubble tools ---------------------------------------------------------
 
 def draw_hoe(size):
+    """A hoe: long handle, a broad blade hanging from its top end, edge down."""
     cv = unit_canvas(size)
-    c = cv.ctx
-    # handle
-    c.move_to(196, 36)
-    c.line_to(70, 214)
-    cv.paint(None, P["wood_dk"], 42)
-    c.move_to(196, 36)
-    c.line_to(70, 214)
-    cv.paint(None, P["wood_lt"], 28)
-    c.move_to(190, 48)
-    c.line_to(120, 146)
-    cv.paint(None, (1, 0.9, 0.7, 0.6), 5)
-    # blade
-    cv.poly([(140, 30), (236, 30), (246, 104), (170, 124), (150, 80)])
-    cv.paint(cv.lin(150, 40, 236, 112, [(0, "#F2F6FA"), (1, "#8FA3B6")]), "#4E6072", 8)
-    cv.poly([(170, 56), (220, 54), (224, 76)], close=False)
-    cv.paint(None, (1, 1, 1, 0.8), 5)
-    # socket
-    cv.ellipse(178, 62, 18, 18)
+    top, bottom = (150, 34), (40, 236)
+    for color, width in ((P["wood_dk"], 40), (P["wood_lt"], 26)):
+        cv.line([bottom, top], color, width)
+    cv.line([(64, 196), (128, 80)], (1, 0.9, 0.7, 0.6), 5)
+    cv.poly([(140, 44), (214, 36), (228, 150), (150, 162)])
+    cv.paint(cv.lin(150, 40, 228, 160, [(0, "#F2F6FA"), (1, "#8FA3B6")]), "#4E6072", 8)
+    cv.line([(156, 142), (216, 134)], (1, 1, 1, 0.85), 6)
+    cv.ellipse(156, 50, 22, 22)
     cv.paint("#6E7F90", "#3E4C5A", 6)
     return cv.pil()
 
