@@ -22,6 +22,7 @@ ADDR = re.compile(r"^[A-Za-z0-9_\-/]+\.(png|jpg|ogg|wav)$")
 TEMPLATE_NAME = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
 TEMPLATE_KEYS = {"template", "crop_effect1", "crop_effect2"}
 
+MAX_SIDE = 2048  # texture limit of the phones the game targets
 CROPS = range(20001, 20013)
 DISHES = range(30001, 30011)
 FACILITIES = (100, 200, 300, 400, 500)
@@ -112,6 +113,8 @@ def file_fault(path):
         w, h = struct.unpack(">II", head[16:24])
         if w == 0 or h == 0:
             return "empty PNG"
+        if max(w, h) > MAX_SIDE:
+            return f"{w}x{h} is larger than {MAX_SIDE} px on a side (older phones cannot upload it)"
     if path.endswith(".ogg") and head[:4] != b"OggS":
         return "not an Ogg file"
     if path.endswith(".json"):
@@ -216,6 +219,9 @@ def self_test():
         os.remove(os.path.join(root, "assets/Icon/Item/20001.png"))
         cases.append(("server icon missing", any("Icon/Item/20001.png" in p for p in check(root, False))))
         put("assets/Icon/Item/20001.png", png)
+        put("assets/UI/ok.png", png.replace(struct.pack(">II", 40, 20), struct.pack(">II", 4096, 20)))
+        cases.append(("picture wider than a texture may be", any("larger than" in p for p in check(root, False))))
+        put("assets/UI/ok.png", png)
         put("server/data/ASSETS.md", "- `Crop_20001_Ripe` pooled ripe look\n- `Audio/None.ogg`\n")
         probs = check(root, False)
         cases.append(("ASSETS.md template and sound", any("Crop_20001_Ripe" in p for p in probs) and
