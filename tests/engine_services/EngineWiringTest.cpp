@@ -12,7 +12,10 @@
 #include "engine/dns/LookupAwait.h"
 #include "engine/http/HttpAwait.h"
 #include "engine/platform/Services.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -213,6 +216,36 @@ TEST_F(EngineWiring, OneShotEndsByTheEngineClock) {
     EXPECT_TRUE(src->IsPlaying());
     driver.Step(2);
     EXPECT_FALSE(src->IsPlaying());
+}
+
+TEST_F(EngineWiring, FadeImagesTextsAndSprites) {
+    auto* image = eng::SceneObject::Create("img")->AddComponent<eng::Image>();
+    auto* text = eng::SceneObject::Create("txt")->AddComponent<eng::Text>();
+    auto* sprite = eng::SceneObject::Create("spr")->AddComponent<eng::SpriteRenderer>();
+    std::vector<eng::Graphic*> graphics{image, text, sprite};
+    int completions = 0;
+    for (auto* g : graphics) eng::DOFade(g, 0, 2)->SetEase(eng::Ease::Linear)->OnComplete([&] { ++completions; });
+    driver.Step(50);  // 1 s
+    for (auto* g : graphics) EXPECT_NEAR(g->GetAlpha(), 0.5f, 0.01f);
+    eng::SceneObject::Destroy(text->Owner());  // its tween ends silently
+    driver.Step(60);
+    EXPECT_NEAR(image->GetAlpha(), 0, 1e-5f);
+    EXPECT_NEAR(sprite->GetAlpha(), 0, 1e-5f);
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(EngineWiring, ColorTweenAndKillByObject) {
+    auto* image = obj->AddComponent<eng::Image>();
+    eng::DOColor(image, eng::Color(0, 0, 1, 1), 1)->SetEase(eng::Ease::Linear);
+    eng::DOLocalMoveX(obj, 10, 1);
+    driver.Step(25);
+    EXPECT_NEAR(image->GetColor().r, 0.5f, 0.01f);
+    EXPECT_NEAR(image->GetColor().b, 1.0f, 0.01f);
+    EXPECT_EQ(eng::DOKill(obj), 2);
+    float x = obj->GetTransform().localPosition.x;
+    driver.Step(25);
+    EXPECT_EQ(obj->GetTransform().localPosition.x, x);
+    EXPECT_NEAR(image->GetColor().r, 0.5f, 0.01f);
 }
 
 }  // namespace

@@ -129,6 +129,40 @@ TweenPtr DOPunchScale(SceneObject* obj, Vec3 punch, float d, int vibrato, float 
 TweenPtr DOLocalRotate(SceneObject* obj, Vec3 euler, float d, RotateMode mode) { return Rotate(obj, euler, d, mode, false); }
 TweenPtr DORotate(SceneObject* obj, Vec3 euler, float d, RotateMode mode) { return Rotate(obj, euler, d, mode, true); }
 
+TweenPtr DOColor(Graphic* graphic, Color to, float d) {
+    if (!graphic) return nullptr;
+    Ref<Graphic> ref(graphic);
+    auto from = std::make_shared<Color>();
+    return Tween::Create(
+               d,
+               [ref, from] {
+                   if (auto* g = ref.Get()) *from = g->GetColor();
+               },
+               [ref, from, to](float e, float) {
+                   auto* g = ref.Get();
+                   if (!g) return;
+                   Color c = *from;
+                   c.r = from->r + (to.r - from->r) * e;
+                   c.g = from->g + (to.g - from->g) * e;
+                   c.b = from->b + (to.b - from->b) * e;
+                   c.a = from->a + (to.a - from->a) * e;
+                   g->SetColor(c);
+               })
+        ->SetTarget(graphic->Owner(), AliveCheck(graphic));
+}
+
+TweenPtr DOFade(Graphic* graphic, float alpha, float d) {
+    if (!graphic) return nullptr;
+    Ref<Graphic> ref(graphic);
+    return Tween::To(
+               [ref] { return ref ? ref->GetAlpha() : 0.0f; },
+               [ref](float a) {
+                   if (auto* g = ref.Get()) g->SetAlpha(a);
+               },
+               alpha, d)
+        ->SetTarget(graphic->Owner(), AliveCheck(graphic));
+}
+
 TweenPtr DOFloat(Component* owner, std::function<float()> get, std::function<void(float)> set, float to, float d) {
     if (!owner) return nullptr;
     Ref<Component> ref(owner);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Graphic.h"
 #include "engine/tween/TweenManager.h"
 
 namespace eng {
@@ -29,6 +30,9 @@ TweenPtr DOPunchScale(SceneObject* obj, Vec3 punch, float duration, int vibrato 
 TweenPtr DOLocalRotate(SceneObject* obj, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
 TweenPtr DORotate(SceneObject* obj, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
 
+// Alpha of an image, text or sprite.
+TweenPtr DOFade(Graphic* graphic, float alpha, float duration);
+TweenPtr DOColor(Graphic* graphic, Color to, float duration);
 // Any float owned by a component (a material value, a slider): get/set run only while it lives.
 TweenPtr DOFloat(Component* owner, std::function<float()> get, std::function<void(float)> set, float to, float duration);
 
