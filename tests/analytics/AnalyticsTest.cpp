@@ -3,6 +3,7 @@
 #include <set>
 
 #include "../sdk/SdkFixture.h"
+#include "engine/java/SanitizerNotes.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TAEventBase.h"
 #include "game/analytics/TaAConst.h"

@@ -10,6 +10,7 @@
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaProxy.h"
+#include "engine/java/SanitizerNotes.h"
 
 using namespace eng;
 

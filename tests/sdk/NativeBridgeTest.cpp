@@ -1,5 +1,6 @@
 // Every outgoing wrapper reaches the stand-in with its arguments in the documented order.
 #include "SdkFixture.h"
+#include "engine/java/SanitizerNotes.h"
 #include "game/sdk/AndroidToEngineHelperNative.h"
 #include "game/sdk/LoginCallBacks.h"
 #include "game/sdk/NorvRNative.h"

@@ -1,0 +1,7 @@
+#pragma once
+// Test binaries that run the JVM include this once: the thread sanitizer cannot see the JVM's own
+// synchronisation (safepoints, GC barriers, its locks around jar inflation), so reports from inside
+// libjvm and the zip code it drives are not ours to act on.
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libjvm.so\nrace:libjvm.so\nrace:libz.so.1\nrace:libzip.so\n"; }
+#endif

@@ -1,0 +1,48 @@
+// Answers pushed from many threads while the main thread dispatches: none lost, order kept per thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/sdk/SdkTasks.h"
+
+TEST(SdkQueue, FloodFromEightThreadsIsDeliveredInOrderPerThread) {
+  constexpr int kThreads = 8, kPerThread = 1250;
+  std::vector<int> next(kThreads, 0);  // touched on this (main) thread only
+  int delivered = 0, outOfOrder = 0;
+  std::atomic<bool> go{false};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t) {
+    senders.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      for (int s = 0; s < kPerThread; ++s)
+        PushMainThreadTask([&, t, s] {
+          if (next[t] != s) outOfOrder++;
+          next[t] = s + 1;
+          delivered++;
+        });
+    });
+  }
+  go = true;
+  while (delivered < kThreads * kPerThread) DispatchSdkTasks();
+  for (auto& s : senders) s.join();
+  EXPECT_EQ(delivered, kThreads * kPerThread);
+  EXPECT_EQ(outOfOrder, 0);
+}
+
+TEST(SdkQueue, OneTaskPerDispatchAndAFailingTaskIsLoggedAndSkipped) {
+  std::vector<int> ran;
+  PushMainThreadTask([&] { ran.push_back(1); });
+  PushMainThreadTask([] { throw std::runtime_error("broken answer"); });
+  PushMainThreadTask([&] { ran.push_back(3); });
+  eng::LogCapture log;
+  DispatchSdkTasks();
+  EXPECT_EQ(ran, std::vector<int>{1});
+  DispatchSdkTasks();  // the failing one is dropped and the next runs in the same dispatch
+  EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "broken answer"), 1);
+  DispatchSdkTasks();
+  EXPECT_EQ(ran.size(), 2u);
+}
