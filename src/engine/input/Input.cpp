@@ -10,9 +10,12 @@ Input& Input::Get() {
 }
 
 void Input::BeginFrame() {
-  events_.clear();
-  keysUp_.clear();
-  keysDown_.clear();
+  events_.swap(pendingEvents_);
+  pendingEvents_.clear();
+  keysUp_.swap(pendingUp_);
+  pendingUp_.clear();
+  keysDown_.swap(pendingDown_);
+  pendingDown_.clear();
 }
 
 std::vector<PointerEvent> Input::TakePointerEvents() {
@@ -24,31 +27,31 @@ std::vector<PointerEvent> Input::TakePointerEvents() {
 void Input::PointerDown(Point2 p, int id) {
   int slot = std::clamp(id, 0, 15);
   press_[slot] = last_[slot] = p;
-  events_.push_back({PointerPhase::Down, id, p, p, {0, 0}});
+  pendingEvents_.push_back({PointerPhase::Down, id, p, p, {0, 0}});
 }
 
 void Input::PointerMove(Point2 p, int id) {
   int slot = std::clamp(id, 0, 15);
   Point2 d{p.x - last_[slot].x, p.y - last_[slot].y};
   last_[slot] = p;
-  events_.push_back({PointerPhase::Move, id, p, press_[slot], d});
+  pendingEvents_.push_back({PointerPhase::Move, id, p, press_[slot], d});
 }
 
 void Input::PointerUp(Point2 p, int id) {
   int slot = std::clamp(id, 0, 15);
   Point2 d{p.x - last_[slot].x, p.y - last_[slot].y};
   last_[slot] = p;
-  events_.push_back({PointerPhase::Up, id, p, press_[slot], d});
+  pendingEvents_.push_back({PointerPhase::Up, id, p, press_[slot], d});
 }
 
 void Input::KeyUp(SDL_Keycode k) {
-  keysUp_.push_back(k);
+  pendingUp_.push_back(k);
   held_.erase(std::remove(held_.begin(), held_.end(), k), held_.end());
 }
 
 void Input::KeyDown(SDL_Keycode k) {
   if (!GetKey(k)) held_.push_back(k);
-  keysDown_.push_back(k);
+  pendingDown_.push_back(k);
 }
 
 bool Input::GetKeyUp(SDL_Keycode k) const { return std::find(keysUp_.begin(), keysUp_.end(), k) != keysUp_.end(); }

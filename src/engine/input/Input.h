@@ -28,7 +28,7 @@ class Input {
 
   // Translates an SDL event; returns true when it was an input event.
   bool HandleEvent(const SDL_Event& e);
-  // Frame boundary: clears the per-frame key and pointer lists.
+  // Frame boundary: what arrived since the last frame becomes this frame's input.
   void BeginFrame();
 
   // Test and tool hooks.
@@ -51,8 +51,8 @@ class Input {
   std::function<Point2(float nx, float ny)> touchToScreen;
 
  private:
-  std::vector<PointerEvent> events_;
-  std::vector<SDL_Keycode> keysUp_, keysDown_, held_;
+  std::vector<PointerEvent> events_, pendingEvents_;
+  std::vector<SDL_Keycode> keysUp_, keysDown_, pendingUp_, pendingDown_, held_;
   Point2 press_[16];
   Point2 last_[16];
 };

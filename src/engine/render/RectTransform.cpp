@@ -35,7 +35,7 @@ void RectTransform::GetWorldCorners(Point2 out[4]) const {
   out[3] = world_.Apply({rect_.XMax(), rect_.y});
 }
 
-void RectTransform::Place(const LocalRect& parentRect, const Affine2& parentToUI) {
+void RectTransform::Place(const LocalRect& parentRect, const Affine2& parentToUI, const Affine2& parentVisual) {
   Transform& t = Owner()->GetTransform();
   // Code (or a tween) moved the object since the last pass: keep that move.
   if (placed_ && (t.localPosition.x != lastWritten_.x || t.localPosition.y != lastWritten_.y)) {
@@ -51,20 +51,23 @@ void RectTransform::Place(const LocalRect& parentRect, const Affine2& parentToUI
   t.localPosition.y = p.localPosition.y;
   lastWritten_ = t.localPosition;
   placed_ = true;
-  RecomputeMatrix(parentToUI);
+  RecomputeMatrix(parentToUI, parentVisual);
 }
 
 void RectTransform::PlaceRoot(float w, float h, const Affine2& toUI) {
   rect_ = {-spec.pivot.x * w, -spec.pivot.y * h, w, h};
-  world_ = toUI;
+  world_ = visual_ = toUI;
   placed_ = true;
   lastWritten_ = Owner()->GetTransform().localPosition;
 }
 
-void RectTransform::RecomputeMatrix(const Affine2& parentToUI) {
+void RectTransform::RecomputeMatrix(const Affine2& parentToUI, const Affine2& parentVisual) {
   const Transform& t = Owner()->GetTransform();
-  world_ = parentToUI * ProjectTRS(t.localPosition.x, t.localPosition.y, t.localEulerAngles.x, t.localEulerAngles.y,
-                                   t.localEulerAngles.z, t.localScale.x * visualScale, t.localScale.y * visualScale);
+  const Vec3& e = t.localEulerAngles;
+  Affine2 local = ProjectTRS(t.localPosition.x, t.localPosition.y, e.x, e.y, e.z, t.localScale.x, t.localScale.y);
+  world_ = parentToUI * local;
+  // Taps keep hitting the full-size rect while a pressed button looks smaller.
+  visual_ = visualScale == 1.0f ? parentVisual * local : parentVisual * local * Affine2::Scale(visualScale, visualScale);
 }
 
 }  // namespace eng

@@ -30,6 +30,8 @@ class RectTransform : public Component {
   float Width() const { return rect_.w; }
   float Height() const { return rect_.h; }
   const Affine2& LocalToUI() const { return world_; }   // to UI space (screen pixels from centre, y up)
+  // As LocalToUI, with the look-only scales of this node and its ancestors (drawing uses this).
+  const Affine2& VisualToUI() const { return visual_; }
   // Corners in UI space: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Point2 out[4]) const;
   Point2 WorldPosition() const { return world_.Apply({0, 0}); }
@@ -37,15 +39,16 @@ class RectTransform : public Component {
   Point2 UIToLocal(Point2 ui) const { return world_.Inverse().Apply(ui); }
 
   // Layout pass (UISystem): places the rect inside its parent's rect.
-  void Place(const LocalRect& parentRect, const Affine2& parentToUI);
+  void Place(const LocalRect& parentRect, const Affine2& parentToUI, const Affine2& parentVisual);
   // The root of a UI tree: a given rect and matrix.
   void PlaceRoot(float w, float h, const Affine2& toUI);
-  void RecomputeMatrix(const Affine2& parentToUI);
+  void RecomputeMatrix(const Affine2& parentToUI, const Affine2& parentVisual);
   bool Placed() const { return placed_; }
 
  private:
   LocalRect rect_;
   Affine2 world_;
+  Affine2 visual_;
   Point2 parentRefLast_{};
   Vec3 lastWritten_{};
   bool placed_ = false;

@@ -49,7 +49,7 @@ void Image::Draw(UIDrawContext& ctx) {
   tint.a *= ctx.alpha;
   if (tint.a <= 0.001f) return;
   LocalRect r = rt->Rect();
-  Affine2 m = ctx.uiToScreen * rt->LocalToUI();
+  Affine2 m = ctx.uiToScreen * rt->VisualToUI();
   const Texture* tex = sprite_.get();
   if (!tex) {
     // No picture: a flat colour box (masks, backdrops), unless it is waiting for one.

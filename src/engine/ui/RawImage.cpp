@@ -11,7 +11,7 @@ void RawImage::Draw(UIDrawContext& ctx) {
   tint.a *= ctx.alpha;
   SDL_FRect src{uvRect.x * texture->Width(), uvRect.y * texture->Height(), uvRect.w * texture->Width(),
                 uvRect.h * texture->Height()};
-  DrawLocalRect(ctx.renderer, texture.get(), &src, rt->Rect(), ctx.uiToScreen * rt->LocalToUI(), tint);
+  DrawLocalRect(ctx.renderer, texture.get(), &src, rt->Rect(), ctx.uiToScreen * rt->VisualToUI(), tint);
 }
 
 }  // namespace eng

@@ -47,8 +47,8 @@ void ScrollRect::OnBeginDrag(const PointerEvent&) {
 
 void ScrollRect::OnDrag(const PointerEvent& e) {
   float k = UnitsPerPixel(Owner());
+  // Offsets grow as the content moves left and up: a finger moving up (screen y falls) scrolls on.
   Point2 d{horizontal ? -e.delta.x * k : 0, vertical ? -e.delta.y * k : 0};
-  // Screen y grows downwards; dragging down pulls the content down (offset shrinks).
   Point2 o = Offset();
   Point2 max = MaxOffset();
   auto rubber = [&](float value, float delta, float limit) {
@@ -56,9 +56,9 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     return value + (outside && elastic ? delta * 0.5f : delta);
   };
   o.x = rubber(o.x, d.x, max.x);
-  o.y = rubber(o.y, -d.y, max.y);
+  o.y = rubber(o.y, d.y, max.y);
   if (!elastic) o = {std::clamp(o.x, 0.f, max.x), std::clamp(o.y, 0.f, max.y)};
-  velocity_ = {d.x / std::max(frameTime, 1e-4f), -d.y / std::max(frameTime, 1e-4f)};
+  velocity_ = {d.x / std::max(frameTime, 1e-4f), d.y / std::max(frameTime, 1e-4f)};
   SetOffset(o);
 }
 

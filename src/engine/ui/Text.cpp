@@ -96,7 +96,7 @@ void Text::Draw(UIDrawContext& ctx) {
   int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - texW_) * 0.5f : r.XMax() - texW_;
   float y = row == 0 ? r.YMax() - texH_ : row == 1 ? r.y + (r.h - texH_) * 0.5f : r.y;
-  Affine2 m = ctx.uiToScreen * rt->LocalToUI();
+  Affine2 m = ctx.uiToScreen * rt->VisualToUI();
   Point2 q[4] = {m.Apply({x, y + texH_}), m.Apply({x + texW_, y + texH_}), m.Apply({x + texW_, y}), m.Apply({x, y})};
   // Snap unrotated text to whole pixels so glyphs stay sharp.
   if (q[0].y == q[1].y && q[0].x == q[3].x) {

@@ -41,7 +41,7 @@ void LayoutChildren(SceneObject* obj) {
     }
     if (auto* sa = child->GetComponent<SafeArea>()) sa->Apply();
     if (auto* f = child->GetComponent<ContentSizeFitter>(); f && f->Enabled()) f->Fit();
-    crt->Place(rt->Rect(), rt->LocalToUI());
+    crt->Place(rt->Rect(), rt->LocalToUI(), rt->VisualToUI());
     LayoutChildren(child);
   }
 }

@@ -155,7 +155,6 @@ Renderer* View::GetRenderer() { return S().renderer.get(); }
 
 void View::EventsStep() {
   Input& in = Input::Get();
-  in.BeginFrame();
   if (S().renderer && S().renderer->Window()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -169,6 +168,7 @@ void View::EventsStep() {
       }
     }
   }
+  in.BeginFrame();
   ScrollRect::frameTime = static_cast<float>(Time::unscaledDeltaTime());
   // Layout first so hit tests see this frame's rects.
   UISystem::Layout();
