@@ -145,11 +145,16 @@ struct Server::Impl {
       return httplib::Server::HandlerResponse::Unhandled;
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
+      // Requests refused before routing (a body over the limit) have no start time of their own.
+      double ms = tStart == std::chrono::steady_clock::time_point{}
+                      ? 0.0
+                      : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
       char line[512];
       std::snprintf(line, sizeof line, "%s %.200s %d%s %.2fms", req.method.c_str(), req.path.c_str(), res.status,
                     tGameStatus && tGameStatus != 200 ? (" game " + std::to_string(tGameStatus)).c_str() : "", ms);
       Log::Message(line);
+      tStart = {};
+      tGameStatus = 0;
     });
     http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
       if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;

@@ -101,8 +101,9 @@ TEST(Data, AssetListNamesEveryAddressTheTablesUse) {
   for (auto& name : hsrv::GameData::TableNames())
     for (auto& row : Table(name))
       for (auto& [k, v] : row.items())
-        if (v.is_string() && (k.size() > 5 && k.substr(k.size() - 5) == "_icon" || k.rfind("crop_effect", 0) == 0))
+        if (v.is_string() && ((k.size() > 5 && k.substr(k.size() - 5) == "_icon") || k.rfind("crop_effect", 0) == 0)) {
           EXPECT_NE(list.find("`" + v.get<std::string>() + "`"), std::string::npos) << name << "." << k << " " << v;
+        }
 }
 
 TEST(Data, GrowthTimeFollowsTheOrderLevel) {

@@ -344,9 +344,13 @@ TEST_F(EndToEnd, WishesCustomersSurprisesPiggyBankAndWithdrawals) {
   ASSERT_TRUE(wish["type"] == 1 || wish["type"] == 2 || wish["type"] == 3) << wish.dump();
   hsrv::Player after = server.Stored(4242);
   int count = wish["count"];
-  if (wish["type"] == 1) EXPECT_EQ(after.copperCoin, before.copperCoin + count);
-  if (wish["type"] == 2) EXPECT_EQ(after.reward, before.reward + count);
-  if (wish["type"] == 3) EXPECT_EQ(after.items[wish["id"].get<int>()], count);
+  if (wish["type"] == 1) {
+    EXPECT_EQ(after.copperCoin, before.copperCoin + count);
+  } else if (wish["type"] == 2) {
+    EXPECT_EQ(after.reward, before.reward + count);
+  } else {
+    EXPECT_EQ(after.items[wish["id"].get<int>()], count);
+  }
   EXPECT_EQ(after.golden, before.golden + wish["golden"].get<int>());
   for (int i = 1; i < 10; ++i) Ok(me->Get("/operate/small_game"));
   ExpectRefused(me->Get("/operate/small_game"));  // ten a day

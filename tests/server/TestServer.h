@@ -72,6 +72,7 @@ class Client {
     cli_.enable_server_certificate_verification(true);
     cli_.set_connection_timeout(5);
     cli_.set_read_timeout(10);
+    cli_.set_tcp_nodelay(true);
   }
   int64_t uid = 0;
   std::string token;
