@@ -800,6 +800,8 @@ def compose(night=False, crops=None, w=750, h=1624):
     def _clip(dst, im, px, py):
         x0, y0 = int(round(px)), int(round(py))
         cx, cy = max(0, -x0), max(0, -y0)
+        if cx >= im.width or cy >= im.height or x0 >= dst.width or y0 >= dst.height:
+            return  # wholly outside the picture
         dst.alpha_composite(im.crop((cx, cy, im.width, im.height)), (x0 + cx, y0 + cy))
 
     L = WORLD_LAYOUT
