@@ -5,3 +5,8 @@
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libjvm.so\nrace:libjvm.so\nrace:libz.so.1\nrace:libzip.so\n"; }
 #endif
+// The leak checker cannot suspend the VM's threads at exit and aborts; leaks are checked in the
+// binaries that run without a VM.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif

@@ -1,0 +1,244 @@
+#include "engine/adoverlay/AdOverlay.h"
+
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/java/JavaClass.h"
+#include "engine/render/TextLayout.h"
+
+namespace eng {
+namespace {
+
+std::mutex gCurrentMu;
+AdOverlay* gCurrent = nullptr;
+
+jboolean JNICALL Present0(JNIEnv* env, jclass, jstring kind, jstring id, jint x, jint y, jint w, jint h, jint seconds) {
+  std::lock_guard lock(gCurrentMu);
+  if (!gCurrent) return JNI_FALSE;
+  OverlayAd ad;
+  ad.kind = jni::ToUtf8(env, kind);
+  ad.id = jni::ToUtf8(env, id);
+  ad.area = SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+  ad.total = ad.left = seconds;
+  gCurrent->Request(std::move(ad));
+  return JNI_TRUE;
+}
+
+void JNICALL Remove0(JNIEnv* env, jclass, jstring id) {
+  std::lock_guard lock(gCurrentMu);
+  if (gCurrent) gCurrent->RequestRemove(jni::ToUtf8(env, id));
+}
+
+bool Inside(const SDL_FRect& r, float x, float y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
+
+const Affine2 kScreen = Affine2::Translate(0, 0);
+
+}  // namespace
+
+AdOverlay::AdOverlay(Engine& engine, Renderer* renderer, std::string adManagerClass)
+    : engine_(engine), renderer_(renderer), adManagerClass_(std::move(adManagerClass)) {
+  static std::once_flag registered;
+  std::call_once(registered, [this] {
+    Jvm::RegisterNatives(adManagerClass_,
+                         {{const_cast<char*>("present0"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIIII)Z"),
+                           reinterpret_cast<void*>(&Present0)},
+                          {const_cast<char*>("remove0"), const_cast<char*>("(Ljava/lang/String;)V"),
+                           reinterpret_cast<void*>(&Remove0)}});
+  });
+  {
+    std::lock_guard lock(gCurrentMu);
+    gCurrent = this;
+  }
+  hooks_.push_back(engine_.AddPhaseHook(Phase::Update, [this] { Update(); }));
+  hooks_.push_back(engine_.AddPhaseHook(Phase::RenderUI, [this] { Draw(); }));
+}
+
+AdOverlay::~AdOverlay() {
+  {
+    std::lock_guard lock(gCurrentMu);
+    if (gCurrent == this) gCurrent = nullptr;
+  }
+  for (Engine::HookId h : hooks_) engine_.RemovePhaseHook(h);
+}
+
+void AdOverlay::Request(OverlayAd ad) {
+  std::lock_guard lock(mu_);
+  pending_.push_back({false, std::move(ad)});
+}
+
+void AdOverlay::RequestRemove(const std::string& id) {
+  std::lock_guard lock(mu_);
+  Pending p;
+  p.remove = true;
+  p.ad.id = id;
+  pending_.push_back(std::move(p));
+}
+
+float AdOverlay::W() const { return renderer_ ? static_cast<float>(renderer_->Width()) : 750.f; }
+float AdOverlay::H() const { return renderer_ ? static_cast<float>(renderer_->Height()) : 1624.f; }
+
+void AdOverlay::Report(const std::string& id, const char* event) {
+  try {
+    JavaClass(adManagerClass_).CallStatic("hostEvent", id, event);
+  } catch (const JavaError& e) {
+    Log::Error(std::string("advert overlay could not report ") + event + ": " + e.what());
+  }
+}
+
+void AdOverlay::Update() {
+  std::vector<Pending> in;
+  {
+    std::lock_guard lock(mu_);
+    in.swap(pending_);
+  }
+  for (auto& p : in) {
+    if (p.remove) {
+      std::erase_if(ads_, [&](const OverlayAd& a) { return a.id == p.ad.id; });
+      continue;
+    }
+    if (p.ad.kind == "feed" && (p.ad.area.w <= 0 || p.ad.area.h <= 0))
+      p.ad.area = SDL_FRect{0, H() - 220, W(), 200};  // a banner at the foot when no area is given
+    ads_.push_back(p.ad);
+    Report(p.ad.id, "show");
+  }
+  const double dt = Clock::Current().unscaledDeltaTime();
+  for (size_t i = 0; i < ads_.size();) {
+    OverlayAd& a = ads_[i];
+    if (a.total > 0 && a.left > 0) a.left = std::max(0.0, a.left - dt);
+    if (a.kind == "reward" && a.left <= 0 && !a.rewarded) {
+      a.rewarded = true;
+      Report(a.id, "reward");
+    }
+    if (a.kind == "splash" && a.left <= 0) {
+      std::string id = a.id;
+      ads_.erase(ads_.begin() + static_cast<long>(i));
+      Report(id, "dismiss");
+      continue;
+    }
+    ++i;
+  }
+}
+
+SDL_FRect AdOverlay::CardOf(const OverlayAd& a) const {
+  if (a.kind == "feed") return a.area;
+  if (a.kind == "interstitial") return SDL_FRect{W() * 0.1f, H() * 0.27f, W() * 0.8f, H() * 0.46f};
+  return SDL_FRect{0, 0, W(), H()};
+}
+
+SDL_FRect AdOverlay::CloseOf(const OverlayAd& a) const {
+  SDL_FRect c = CardOf(a);
+  if (a.kind == "interstitial") return SDL_FRect{c.x + c.w - 84, c.y + 12, 72, 72};
+  if (a.kind == "feed") return SDL_FRect{c.x + c.w - 64, c.y + 8, 56, 56};
+  return SDL_FRect{W() - 330, 60, 300, 76};
+}
+
+std::optional<SDL_FRect> AdOverlay::CloseButton() const {
+  if (ads_.empty()) return std::nullopt;
+  return CloseOf(ads_.back());
+}
+
+bool AdOverlay::Tap(float x, float y) {
+  for (size_t k = ads_.size(); k-- > 0;) {
+    OverlayAd a = ads_[k];
+    SDL_FRect card = CardOf(a);
+    if (Inside(CloseOf(a), x, y)) {
+      ads_.erase(ads_.begin() + static_cast<long>(k));
+      // Closing a rewarded video before its count-down ends earns nothing.
+      Report(a.id, "dismiss");
+      return true;
+    }
+    if (Inside(card, x, y)) {
+      Report(a.id, "click");
+      return true;
+    }
+    if (a.kind != "feed") return true;  // full-screen adverts are modal
+  }
+  return false;
+}
+
+bool AdOverlay::HandleEvent(const SDL_Event& e) {
+  if (ads_.empty()) return false;
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+    if (renderer_ && renderer_->Sdl()) SDL_RenderWindowToLogical(renderer_->Sdl(), e.button.x, e.button.y, &x, &y);
+    return Tap(x, y);
+  }
+  if (e.type == SDL_FINGERUP) return Tap(e.tfinger.x * W(), e.tfinger.y * H());
+  // Presses and moves under a modal advert do not reach the game either.
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION)
+    return ads_.back().kind != "feed";
+  return false;
+}
+
+void AdOverlay::DrawText(const std::string& text, float cx, float cy, int size, Color color, bool bold) {
+  std::string key = text + "|" + std::to_string(size) + "|" + std::to_string(static_cast<int>(color.r * 255)) + "," +
+                    std::to_string(static_cast<int>(color.g * 255)) + "," + std::to_string(static_cast<int>(color.b * 255)) +
+                    (bold ? "b" : "");
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TextStyle style;
+    style.pixelSize = size;
+    style.color = color;
+    style.bold = bold;
+    style.rich = false;
+    style.wrap = false;
+    SDL_Surface* s = ComposeText(LayoutText(text, style, 0), style);
+    TexturePtr tex = renderer_->CreateTexture(s, "adoverlay:" + key);
+    if (s) SDL_FreeSurface(s);
+    if (texts_.size() > 256) texts_.clear();
+    it = texts_.emplace(key, tex).first;
+  }
+  if (!it->second) return;
+  float w = static_cast<float>(it->second->Width()), h = static_cast<float>(it->second->Height());
+  renderer_->DrawRect(it->second.get(), nullptr, SDL_FRect{cx - w / 2, cy - h / 2, w, h}, kScreen, Color::White());
+}
+
+void AdOverlay::Draw() {
+  if (!renderer_ || !renderer_->Draws()) return;
+  for (const OverlayAd& a : ads_) {
+    SDL_FRect card = CardOf(a);
+    SDL_FRect close = CloseOf(a);
+    if (a.kind == "feed") {
+      renderer_->FillRect(SDL_FRect{card.x - 3, card.y - 3, card.w + 6, card.h + 6}, kScreen, Color{0.75f, 0.6f, 0.35f, 1});
+      renderer_->FillRect(card, kScreen, Color{1, 0.97f, 0.9f, 1});
+      renderer_->FillRect(SDL_FRect{card.x + 16, card.y + 16, card.h - 32, card.h - 32}, kScreen, Color{0.95f, 0.55f, 0.2f, 1});
+      DrawText("丰收种子礼包", card.x + card.w * 0.55f, card.y + card.h * 0.38f, 34, Color{0.3f, 0.2f, 0.1f, 1}, true);
+      DrawText("广告 · 点击了解", card.x + card.w * 0.55f, card.y + card.h * 0.7f, 24, Color{0.5f, 0.45f, 0.4f, 1});
+      renderer_->FillRect(close, kScreen, Color{0, 0, 0, 0.25f});
+      DrawText("×", close.x + close.w / 2, close.y + close.h / 2, 36, Color::White(), true);
+      continue;
+    }
+    renderer_->FillRect(SDL_FRect{0, 0, W(), H()}, kScreen,
+                        a.kind == "interstitial" ? Color{0, 0, 0, 0.6f} : Color{0.08f, 0.1f, 0.14f, 1});
+    // The advert's own picture: a sky, a field and a call to action.
+    SDL_FRect pic = a.kind == "interstitial" ? card : SDL_FRect{40, H() * 0.2f, W() - 80, H() * 0.52f};
+    renderer_->FillRect(pic, kScreen, Color{0.55f, 0.8f, 0.98f, 1});
+    renderer_->FillRect(SDL_FRect{pic.x, pic.y + pic.h * 0.62f, pic.w, pic.h * 0.38f}, kScreen, Color{0.45f, 0.72f, 0.3f, 1});
+    renderer_->FillRect(SDL_FRect{pic.x + pic.w * 0.72f, pic.y + pic.h * 0.1f, pic.w * 0.16f, pic.w * 0.16f}, kScreen,
+                        Color{1, 0.85f, 0.3f, 1});
+    DrawText("开心农场 · 新品上线", pic.x + pic.w / 2, pic.y + pic.h * 0.3f, 46, Color{0.15f, 0.25f, 0.45f, 1}, true);
+    DrawText("种菜做饭 领红包", pic.x + pic.w / 2, pic.y + pic.h * 0.45f, 34, Color{0.2f, 0.3f, 0.5f, 1});
+    SDL_FRect cta{pic.x + pic.w * 0.2f, pic.y + pic.h * 0.74f, pic.w * 0.6f, 90};
+    renderer_->FillRect(cta, kScreen, Color{0.95f, 0.45f, 0.2f, 1});
+    DrawText("立即体验", cta.x + cta.w / 2, cta.y + cta.h / 2, 40, Color::White(), true);
+    if (a.kind != "interstitial") DrawText("广告", 70, 100, 26, Color{0.8f, 0.8f, 0.8f, 1});
+    renderer_->FillRect(close, kScreen, Color{0, 0, 0, 0.55f});
+    std::string label;
+    int secs = static_cast<int>(std::ceil(a.left));
+    if (a.kind == "reward") label = a.rewarded ? "已获得奖励 关闭" : std::to_string(secs) + "秒后得奖励 | 关闭";
+    else if (a.kind == "splash") label = "跳过 " + std::to_string(secs);
+    else label = "×";
+    DrawText(label, close.x + close.w / 2, close.y + close.h / 2, a.kind == "interstitial" ? 44 : 28, Color::White(), true);
+    if (a.kind == "reward") {
+      // Progress of the count-down.
+      float done = a.total > 0 ? static_cast<float>(1.0 - a.left / a.total) : 1.f;
+      renderer_->FillRect(SDL_FRect{40, H() * 0.78f, W() - 80, 16}, kScreen, Color{1, 1, 1, 0.2f});
+      renderer_->FillRect(SDL_FRect{40, H() * 0.78f, (W() - 80) * done, 16}, kScreen, Color{1, 0.8f, 0.2f, 1});
+      DrawText(a.rewarded ? "奖励已发放，可以关闭了" : "看完视频即可获得奖励，提前关闭无奖励", W() / 2, H() * 0.82f, 28,
+               Color{0.9f, 0.9f, 0.9f, 1});
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+// Adverts drawn by the desktop overlay: a rewarded video watched to its reward or closed early.
+#include <filesystem>
+
+#include "SdkFixture.h"
+#include "engine/adoverlay/AdOverlay.h"
+#include "engine/core/TestDriver.h"
+#include "game/sdk/AdLoader.h"
+#include "game/sdk/AdService.h"
+
+using namespace sdktest;
+
+class Overlay : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    AdLoader::Instance().ClearForTest();
+    std::string err;
+    eng::RendererOptions ro;
+    ro.backend = eng::RenderBackend::Offscreen;
+    renderer = eng::Renderer::Create(ro, &err);
+    ASSERT_TRUE(renderer) << err;
+    driver = std::make_unique<eng::TestDriver>(1.0 / 30);
+    driver->GetEngine().AddPhaseHook(eng::Phase::RenderWorld, [this] { renderer->Clear(eng::Color{0.55f, 0.78f, 0.45f, 1}); });
+    overlay = std::make_unique<eng::AdOverlay>(driver->GetEngine(), renderer.get());
+  }
+  void TearDown() override {
+    overlay.reset();
+    driver.reset();
+  }
+  // Frames (each with one SDK dispatch) until `done`.
+  bool Frames(const std::function<bool()>& done, int max = 3000) {
+    for (int i = 0; i < max; ++i) {
+      if (done()) return true;
+      driver->Step(1);
+      DispatchSdkTasks();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+  void Seconds(double s) {
+    int n = static_cast<int>(s * 30);
+    for (int i = 0; i < n; ++i) {
+      driver->Step(1);
+      DispatchSdkTasks();
+    }
+  }
+  void Screenshot(const std::string& name) {
+    auto dir = std::filesystem::path(HS_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    std::string err;
+    EXPECT_TRUE(renderer->SavePng((dir / name).string(), &err)) << err;
+  }
+  void TapCentre() { overlay->Tap(375, 900); }
+  void TapClose() {
+    auto c = overlay->CloseButton();
+    ASSERT_TRUE(c);
+    overlay->Tap(c->x + c->w / 2, c->y + c->h / 2);
+  }
+
+  std::unique_ptr<eng::Renderer> renderer;
+  std::unique_ptr<eng::TestDriver> driver;
+  std::unique_ptr<eng::AdOverlay> overlay;
+  std::vector<std::string> events;
+};
+
+TEST_F(Overlay, RewardedVideoWatchedToTheEndEarnsItsReward) {
+  Set("ad.reward_seconds", "6");
+  AdService::Instance().LoadAndShow(
+      EAdType::Reward, AdParamBuilder().SetAdId("p0000000000r01").SetAdType("1"),
+      [&](bool ok) { events.push_back(ok ? "reward" : "failed"); }, [&] { events.push_back("click"); },
+      [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+  EXPECT_EQ(overlay->Ads().front().kind, "reward");
+  Seconds(2);
+  Screenshot("ad_reward_countdown.png");
+  TapCentre();
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
+  Seconds(4.5);
+  ASSERT_TRUE(Frames([&] { return events.size() >= 2; }));
+  EXPECT_EQ(events.back(), "reward");
+  Seconds(0.2);
+  Screenshot("ad_reward_done.png");
+  TapClose();
+  ASSERT_TRUE(Frames([&] { return events.size() >= 3; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "reward", "close"}));
+  EXPECT_FALSE(overlay->IsShowing());
+  EXPECT_EQ(AdService::Instance().GetAdInfo("p0000000000r01")->status, EAdStatus::Close);
+}
+
+TEST_F(Overlay, ClosingARewardedVideoEarlyEarnsNothing) {
+  Set("ad.reward_seconds", "15");
+  AdService::Instance().LoadAndShow(
+      EAdType::Reward, AdParamBuilder().SetAdId("p0000000000r02").SetAdType("1"),
+      [&](bool ok) { events.push_back(ok ? "reward" : "failed"); }, nullptr, [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+  Seconds(3);
+  TapClose();
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  Seconds(15);
+  Frames([] { return false; }, 30);
+  EXPECT_EQ(events, std::vector<std::string>{"close"});
+}
+
+TEST_F(Overlay, InterstitialSplashAndFeed) {
+  AdService::Instance().LoadAndShow(EAdType::Interstitial, AdParamBuilder().SetAdId("p0000000000i01").SetAdType("3"),
+                                    [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr,
+                                    [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  Seconds(0.5);
+  Screenshot("ad_interstitial.png");
+  TapClose();
+  ASSERT_TRUE(Frames([&] { return events.size() >= 2; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"shown", "close"}));
+
+  events.clear();
+  Set("ad.splash_seconds", "3");
+  AdService::Instance().LoadAndShow(EAdType::Splash, AdParamBuilder().SetAdId("p0000000000s01").SetAdType("0"),
+                                    [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr,
+                                    [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  Seconds(3.2);
+  ASSERT_TRUE(Frames([&] { return events.size() >= 2; })) << "a splash closes itself after its count-down";
+  EXPECT_EQ(events, (std::vector<std::string>{"shown", "close"}));
+
+  events.clear();
+  bool loaded = false;
+  AdService::Instance().Load(EAdType::Feed, AdParamBuilder().SetAdId("p0000000000f01").SetAdType("2").SetViewSize({25, 1300, 700, 200}),
+                             [&](bool b) { loaded = b; }, false);
+  ASSERT_TRUE(Frames([&] { return loaded; }));
+  AdService::Instance().Show("p0000000000f01", false, nullptr, [&] { events.push_back("shown"); }, nullptr,
+                             [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  Seconds(0.2);
+  Screenshot("ad_feed.png");
+  EXPECT_FALSE(overlay->Tap(375, 400)) << "the game behind a banner keeps its taps";
+  AdService::Instance().CloseFeedAd("p0000000000f01");
+  ASSERT_TRUE(Frames([&] { return !overlay->IsShowing(); }));
+  EXPECT_EQ(events, (std::vector<std::string>{"shown", "close"}));
+}
