@@ -1,6 +1,8 @@
 #pragma once
 // Every exchange with the game server: a request is a task that sends one HTTPS request, decodes the
 // answer into a record, hands it to the caller's callback and then broadcasts it on the event bus.
+#include "engine/core/Task.h"
+#include "engine/http/HttpAwait.h"
 #include "engine/http/HttpTypes.h"
 #include "game/net/Envelope.h"
 #include "game/net/HttpHeaderSet.h"
@@ -10,6 +12,9 @@
 #include <string>
 
 enum class AnswerForm { Enveloped, Plain };
+
+// Where answers go after the caller's callback: the event bus (defined with the bus).
+struct NetBus;
 
 template <class T>
 using NetCallback = std::function<void(const T&)>;
@@ -36,6 +41,56 @@ class NetTools {
   template <class T, class Sink>
   static void Deliver(AnswerForm form, const std::string& path, const eng::HttpResponse& response,
                       const NetCallback<T>& callback, const NetFailCallback& failCallback);
+
+  // ---- request tasks (start them in the Net work group: CoroutineMgr::StartCoroutine) ----
+  // Enveloped POST of `postJson`; the answer's data decodes into T.
+  template <class T, class Sink = NetBus>
+  static eng::Task HttpPostConnectEx(std::string url, std::string postJson, NetCallback<T> callback = nullptr,
+                                     NetFailCallback failCallback = nullptr) {
+    return Run<T, Sink>("POST", AnswerForm::Enveloped, std::move(url), std::move(postJson), std::move(callback),
+                  std::move(failCallback));
+  }
+  // Enveloped POST of a request record.
+  template <class T, class Sink = NetBus, class Request>
+    requires rec::IsRecordV<Request>
+  static eng::Task HttpPostConnectEx(std::string url, const Request& request, NetCallback<T> callback = nullptr,
+                                     NetFailCallback failCallback = nullptr) {
+    return HttpPostConnectEx<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback), std::move(failCallback));
+  }
+  // Enveloped GET.
+  template <class T, class Sink = NetBus>
+  static eng::Task HttpGetConnectEx(std::string url, NetCallback<T> callback = nullptr,
+                                    NetFailCallback failCallback = nullptr) {
+    return Run<T, Sink>("GET", AnswerForm::Enveloped, std::move(url), {}, std::move(callback), std::move(failCallback));
+  }
+  // Plain POST: the whole body decodes into T.
+  template <class T, class Sink = NetBus>
+  static eng::Task HttpPostConnect(std::string url, std::string postJson, NetCallback<T> callback = nullptr,
+                                   NetFailCallback failCallback = nullptr) {
+    return Run<T, Sink>("POST", AnswerForm::Plain, std::move(url), std::move(postJson), std::move(callback),
+                  std::move(failCallback));
+  }
+  template <class T, class Sink = NetBus, class Request>
+    requires rec::IsRecordV<Request>
+  static eng::Task HttpPostConnect(std::string url, const Request& request, NetCallback<T> callback = nullptr,
+                                   NetFailCallback failCallback = nullptr) {
+    return HttpPostConnect<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback), std::move(failCallback));
+  }
+  // Plain GET.
+  template <class T, class Sink = NetBus>
+  static eng::Task HttpGetConnect(std::string url, NetCallback<T> callback = nullptr,
+                                  NetFailCallback failCallback = nullptr) {
+    return Run<T, Sink>("GET", AnswerForm::Plain, std::move(url), {}, std::move(callback), std::move(failCallback));
+  }
+
+ private:
+  // The request is built when the task starts, so it carries the header set as it is then.
+  template <class T, class Sink>
+  static eng::Task Run(const char* method, AnswerForm form, std::string url, std::string body, NetCallback<T> callback,
+                       NetFailCallback failCallback) {
+    eng::HttpResponse response = co_await eng::HttpAwait(MakeRequest(method, url, std::move(body)));
+    Deliver<T, Sink>(form, url, response, callback, failCallback);
+  }
 };
 
 template <class T, class Sink>

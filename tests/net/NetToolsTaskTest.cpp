@@ -1,0 +1,191 @@
+// The request operations as tasks in the frame loop: started, stopped, answered out of order.
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TestDriver.h"
+#include "engine/http/HttpClient.h"
+#include "engine/platform/Services.h"
+#include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
+#include "game/net/NetTools.h"
+#include "game/net/Requests.h"
+#include "game/net/Responses.h"
+#include "TlsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Notes the order of what the transport does.
+std::vector<std::string>& Trace() {
+  static std::vector<std::string> t;
+  return t;
+}
+
+struct TraceSink {
+  template <class T>
+  static void Broadcast(const T&) { Trace().push_back("broadcast"); }
+  static void ProtocolError(int status, const std::string& message) {
+    Trace().push_back("error " + std::to_string(status) + " " + message);
+  }
+};
+
+class NetToolsTasks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new hstest::LoopbackServer(true);
+    auto& s = server_->Http();
+    s.Get("/order", [](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_content(R"({"status":200,"data":{"order_level":3,"reward":1200}})", "application/json");
+    });
+    s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      res.set_content(R"({"status":200,"data":{"reward":1}})", "application/json");
+    });
+    s.Get("/fast", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"status":200,"data":{"reward":2}})", "application/json");
+    });
+    s.Get("/refused", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"status":4003,"message":"任务还没有完成"})", "application/json");
+    });
+    s.Post("/beat", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(nlohmann::json{{"status", 200}, {"message", req.body}, {"reward", 4}}.dump(), "application/json");
+    });
+    s.Get("/hang", [](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 200 && !release_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.set_content(R"({"status":200,"data":{}})", "application/json");
+    });
+    server_->Start();
+  }
+  static void TearDownTestSuite() {
+    release_ = true;
+    delete server_;
+  }
+
+  void SetUp() override {
+    Trace().clear();
+    hits_ = 0;
+    AppConfig config;
+    config.uri = "127.0.0.1:" + std::to_string(server_->Port());
+    config.caFile = server_->CaFile();
+    AppConfig::Use(config);
+    HttpHeaders::Shared().Clear();
+    HttpHeaders::Shared().FillDefaults(config);
+    eng::InstallServices(driver_.GetEngine());
+    host_ = eng::SceneObject::Create("NetHost")->AddComponent<eng::Component>();
+  }
+  void TearDown() override {
+    HttpHeaders::Shared().Clear();
+    AppConfig::Use(AppConfig());
+  }
+
+  // Frames until `done`, letting the network work between frames.
+  bool StepUntil(const std::function<bool()>& done) {
+    return driver_.StepUntil(
+        [&] {
+          if (done()) return true;
+          eng::HttpClient::Shared().Wait(2);
+          return false;
+        },
+        5000);
+  }
+
+  static inline hstest::LoopbackServer* server_ = nullptr;
+  static inline std::atomic<int> hits_{0};
+  static inline std::atomic<bool> release_{false};
+  eng::TestDriver driver_;
+  eng::Component* host_ = nullptr;
+};
+
+TEST_F(NetToolsTasks, NothingIsSentUntilTheTaskStarts) {
+  int got = 0;
+  eng::Task task = NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>(
+      "/order", [&](const OrderListResponse& r) { got = r.order_level; });
+  driver_.Step(5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(hits_, 0);
+  host_->StartTask(std::move(task));
+  ASSERT_TRUE(StepUntil([&] { return got != 0; }));
+  EXPECT_EQ(got, 3);
+  EXPECT_EQ(hits_, 1);
+}
+
+TEST_F(NetToolsTasks, CallbackComesBeforeTheBroadcastAndNullCallbacksStillBroadcast) {
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>(
+      "/order", [&](const OrderListResponse&) { Trace().push_back("callback"); }));
+  ASSERT_TRUE(StepUntil([&] { return Trace().size() == 2; }));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"callback", "broadcast"}));
+
+  Trace().clear();
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>("/order"));
+  ASSERT_TRUE(StepUntil([&] { return !Trace().empty(); }));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"broadcast"}));
+}
+
+TEST_F(NetToolsTasks, RefusalRaisesTheProtocolErrorOnly) {
+  int calls = 0;
+  host_->StartTask(NetTools::HttpGetConnectEx<GuideTaskResponse, TraceSink>(
+      "/refused", [&](const GuideTaskResponse&) { ++calls; }, [&](const std::string&) { ++calls; }));
+  ASSERT_TRUE(StepUntil([&] { return !Trace().empty(); }));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"error 4003 任务还没有完成"}));
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NetToolsTasks, AnswersAreHandledInTheOrderTheyFinish) {
+  std::vector<int> order;
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderCompleteResponse, TraceSink>(
+      "/slow", [&](const OrderCompleteResponse& r) { order.push_back(r.reward); }));
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderCompleteResponse, TraceSink>(
+      "/fast", [&](const OrderCompleteResponse& r) { order.push_back(r.reward); }));
+  ASSERT_TRUE(StepUntil([&] { return order.size() == 2; }));
+  EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+TEST_F(NetToolsTasks, PlainPostDecodesTheWholeBody) {
+  HeartbeatRequest beat;
+  beat.logout_time = 1700000000;
+  UserDataResponse seen;
+  bool done = false;
+  host_->StartTask(NetTools::HttpPostConnect<UserDataResponse, TraceSink>("/beat", beat, [&](const UserDataResponse& r) {
+    seen = r;
+    done = true;
+  }));
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+  EXPECT_EQ(seen.status, 200);
+  EXPECT_EQ(seen.message, R"({"logout_time":1700000000})");
+  EXPECT_EQ(seen.reward, 4);
+}
+
+TEST_F(NetToolsTasks, StoppedTaskCancelsItsRequestAndCallsNobody) {
+  int calls = 0;
+  eng::TaskHandle h = host_->StartTask(NetTools::HttpGetConnectEx<GameManagerEmpty, TraceSink>(
+      "/hang", [&](const GameManagerEmpty&) { ++calls; }, [&](const std::string&) { ++calls; }), 9);
+  driver_.Step(3);
+  EXPECT_EQ(eng::HttpClient::Shared().InFlight(), 1u);
+  host_->StopTasks(9);
+  EXPECT_EQ(eng::HttpClient::Shared().InFlight(), 0u) << "the transfer goes with its task";
+  release_ = true;
+  driver_.Step(30);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(Trace().empty());
+  release_ = false;
+}
+
+TEST_F(NetToolsTasks, HostDestroyedMidRequestCallsNobody) {
+  int calls = 0;
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderCompleteResponse, TraceSink>(
+      "/slow", [&](const OrderCompleteResponse&) { ++calls; }, [&](const std::string&) { ++calls; }));
+  driver_.Step(1);
+  eng::SceneObject::Destroy(host_->Owner());
+  driver_.Step(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  driver_.Step(10);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(Trace().empty());
+}
+
+}  // namespace
