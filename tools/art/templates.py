@@ -70,7 +70,7 @@ def main_scene_art():
     night += [sprite(f"lamp_glow_{i}", "World/glow_lamp.png", (x, y + 0.35), o["glow_lamp"], hidden)
               for i, (x, y) in enumerate(L["lamps"])]
     day_fx = [sprite("butterfly_0", "World/butterfly.png", (-1.2, -0.9), o["effects"]),
-              sprite("butterfly_1", "World/butterfly.png", (2.9, -4.6), o["effects"]),
+              sprite("butterfly_1", "World/butterfly.png", (1.3, -6.5), o["effects"]),
               sprite("sparkle_0", "World/sparkle.png", (-3.1, -2.8), o["effects"]),
               sprite("smoke", "World/smoke.png", (1.95, 4.3), o["effects"])]
     night_fx = [sprite(f"firefly_{i}", "World/firefly.png", p, o["effects"])
@@ -100,8 +100,8 @@ def main_scene_art():
             group("nighteffs", night),
             group("dayEffGroup", day_fx),
             group("nightEffGroup", night_fx, active=False),
-            sprite("piggyEff", "World/fx_rays.png", (3.0, 2.2), o["effects"]),
-            sprite("dogCoins", "World/fx_coins.png", (L["dog"][0], L["dog"][1] + 1.1), o["effects"]),
+            sprite("piggyEff", "World/fx_glow.png", (3.0, 2.2), o["effects"]),
+            sprite("dogCoins", "World/fx_coins.png", (L["dog"][0] - 0.95, L["dog"][1] + 0.35), o["effects"]),
         ],
     }
 

@@ -767,6 +767,7 @@ def build():
     save(firefly(), "World/firefly.png")
     save(butterfly(), "World/butterfly.png")
     save(rays(), "World/fx_rays.png")
+    save(rays(220, (255, 240, 170), 12), "World/fx_glow.png")
     save(coin_burst(), "World/fx_coins.png")
     save(smoke(), "World/smoke.png")
     save(sparkle(28, "#FFFFFF"), "World/star.png")

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Renders the homestead (day and night) and every panel template at three phone shapes into
+# docs/screenshots/ with the engine's offscreen renderer (no display needed).
+#   tools/art/screenshots.sh [Template...]     default: every template except the pooled crop looks
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+cd "$root"
+[ -d build/dev ] || cmake --preset dev >/dev/null
+cmake --build build/dev -j6 --target hs-screenshot >/dev/null
+shot=build/dev/tools/screenshot/hs-screenshot
+out=docs/screenshots
+mkdir -p "$out"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+sizes=(750x1624 1080x1920 1080x2400)
+
+# The night look is the world with its night sprites faded in: a throw-away template variant.
+night=assets/Templates/_NightPreview.json
+trap 'rm -f "$night"' EXIT
+/usr/bin/python3 - "$night" <<'PY'
+import json, sys
+d = json.load(open("assets/Templates/MainSceneArt.json", encoding="utf-8"))
+def walk(n):
+    if n["name"] == "nighteffs":
+        for c in n.get("children", []):
+            for comp in c.get("components", []):
+                comp.pop("color", None)
+    if n["name"] in ("nightEffGroup", "moon"):
+        n["active"] = True
+    if n["name"] in ("dayEffGroup", "sun", "cloudsObj"):
+        n["active"] = False
+    for c in n.get("children", []):
+        walk(c)
+walk(d)
+d["name"] = "_NightPreview"
+json.dump(d, open(sys.argv[1], "w", encoding="utf-8"))
+PY
+
+render() {  # template, output stem
+  for s in "${sizes[@]}"; do
+    if ! "$shot" "$1" "$out/$2-$s.png" --size "$s" >/dev/null 2>"$out/.err"; then
+      echo "screenshots: $1 at $s failed: $(cat "$out/.err")" >&2
+    fi
+  done
+  rm -f "$out/.err"
+}
+
+if [ $# -eq 0 ]; then
+  render MainSceneArt homestead-day
+  render _NightPreview homestead-night
+  for f in assets/Templates/*.json; do
+    name="$(basename "$f" .json)"
+    case "$name" in Crop_*|MainSceneArt|_NightPreview) continue ;; esac
+    render "$name" "$name"
+  done
+else
+  for t in "$@"; do render "$t" "$t"; done
+fi
+# Lossless re-encode keeps the folder small.
+/usr/bin/python3 -c "
+import glob, sys
+from PIL import Image
+for f in glob.glob('$out/*.png'):
+    Image.open(f).convert('RGB').save(f, optimize=True)
+"
+echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out"
