@@ -1,0 +1,183 @@
+#include "ViewFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+using namespace eng;
+
+namespace {
+
+// 300 x 600 offscreen screen, UI root at one unit per pixel, black world background.
+class RenderTest : public ViewFixture {
+ protected:
+  RenderTest() : ViewFixture(RenderBackend::Offscreen, 300, 600) {}
+  void SetUp() override {
+    ViewFixture::SetUp();
+    uiRoot_->GetComponent<Canvas>()->referenceResolution = {300, 600};
+    Camera::World()->background = Color::Black();
+    WritePng("UI/white.png", 8, 8, {255, 255, 255, 255});
+    // 30 x 30: a 10-pixel red frame around a green centre.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_Rect inner{10, 10, 10, 10};
+    SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    IMG_SavePNG(s, (root_ / "UI/frame.png").string().c_str());
+    SDL_FreeSurface(s);
+  }
+  SDL_Color Pixel(int x, int y) {
+    std::string err;
+    // Draw the current state and read one pixel back.
+    View::SaveScreenshot((root_ / "shot.png").string(), &err);
+    SDL_Surface* s = View::GetRenderer()->Snapshot();
+    uint32_t v = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_FreeSurface(s);
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
+  }
+  // Image of `size` with its centre at screen pixel `center`.
+  Image* Img(const char* tex, Point2 center, Point2 size, SceneObject* parent = nullptr) {
+    SceneObject* o = SceneObject::Create("img", parent ? parent : uiRoot_);
+    auto* rt = o->AddComponent<RectTransform>();
+    // Anchored at the parent's top-left, so positions read like screen pixels.
+    rt->spec.anchorMin = rt->spec.anchorMax = {0, 1};
+    rt->spec.anchoredPosition = {center.x, -center.y};
+    rt->spec.sizeDelta = size;
+    auto* img = o->AddComponent<Image>();
+    if (tex) img->SetSprite(TextureCache::Get().LoadNow(tex));
+    return img;
+  }
+  SpriteRenderer* Sprite(Point2 world, Color c, int order) {
+    SceneObject* o = SceneObject::Create("sprite");
+    o->GetTransform().localPosition = {world.x, world.y, 0};
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->SetSprite(TextureCache::Get().LoadNow("UI/white.png"));
+    s->pixelsPerUnit = 8;  // one world unit wide
+    s->SetColor(c);
+    s->sortingOrder = order;
+    return s;
+  }
+};
+
+bool Near(SDL_Color a, int r, int g, int b, int tol = 6) {
+  return std::abs(a.r - r) <= tol && std::abs(a.g - g) <= tol && std::abs(a.b - b) <= tol;
+}
+
+TEST_F(RenderTest, WorldSpritesSortByLayerThenOrder) {
+  SpriteRenderer* red = Sprite({0, 0}, {1, 0, 0, 1}, 5);
+  SpriteRenderer* blue = Sprite({0.3f, 0}, {0, 0, 1, 1}, 1);
+  Point2 overlap = Camera::World()->WorldToScreenPoint({0.15f, 0});
+  EXPECT_TRUE(Near(Pixel(overlap.x, overlap.y), 255, 0, 0));
+  blue->sortingOrder = 9;
+  EXPECT_TRUE(Near(Pixel(overlap.x, overlap.y), 0, 0, 255));
+  red->sortingLayer = 1;  // a higher layer beats any order
+  EXPECT_TRUE(Near(Pixel(overlap.x, overlap.y), 255, 0, 0));
+  red->Owner()->SetActive(false);
+  EXPECT_TRUE(Near(Pixel(overlap.x, overlap.y), 0, 0, 255));
+}
+
+TEST_F(RenderTest, UIDrawsInChildOrderWithColourAndAlpha) {
+  Image* a = Img("UI/white.png", {100, 100}, {80, 80});
+  Image* b = Img("UI/white.png", {120, 100}, {80, 80});
+  a->SetColor({1, 0, 0, 1});
+  b->SetColor({0, 0, 1, 1});
+  EXPECT_TRUE(Near(Pixel(110, 100), 0, 0, 255));  // later child on top
+  b->Owner()->SetAsFirstSibling();
+  EXPECT_TRUE(Near(Pixel(110, 100), 255, 0, 0));
+  a->SetAlpha(0.5f);
+  EXPECT_TRUE(Near(Pixel(70, 100), 128, 0, 0, 8));   // half red over black
+  EXPECT_TRUE(Near(Pixel(110, 100), 128, 0, 128, 8));  // half red over blue
+  a->SetEnabled(false);
+  EXPECT_TRUE(Near(Pixel(110, 100), 0, 0, 255));
+}
+
+TEST_F(RenderTest, SlicedKeepsItsBorderWhileSimpleStretches) {
+  Image* sliced = Img("UI/frame.png", {100, 100}, {200, 100});
+  sliced->type = ImageType::Sliced;
+  sliced->border = {10, 10, 10, 10};
+  // 15 px in from the left edge: past the 10 px border, so green; stretched it would still be red.
+  EXPECT_TRUE(Near(Pixel(0 + 15, 100), 0, 255, 0, 40));
+  EXPECT_TRUE(Near(Pixel(0 + 4, 100), 255, 0, 0, 40));
+  EXPECT_TRUE(Near(Pixel(100, 50 + 4), 255, 0, 0, 40));
+  sliced->type = ImageType::Simple;
+  EXPECT_TRUE(Near(Pixel(0 + 15, 100), 255, 0, 0, 40));
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirAmount) {
+  Image* bar = Img("UI/white.png", {150, 100}, {200, 40});
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillAmount = 0.25f;
+  EXPECT_TRUE(Near(Pixel(60, 100), 255, 255, 255));   // inside the first quarter
+  EXPECT_TRUE(Near(Pixel(120, 100), 0, 0, 0));        // beyond it
+  Image* ring = Img("UI/white.png", {150, 300}, {100, 100});
+  ring->type = ImageType::Filled;
+  ring->fillMethod = FillMethod::Radial360;
+  ring->fillOrigin = 2;  // from the top, clockwise
+  ring->fillAmount = 0.25f;
+  EXPECT_TRUE(Near(Pixel(180, 280), 255, 255, 255));  // upper right quarter
+  EXPECT_TRUE(Near(Pixel(120, 280), 0, 0, 0));        // upper left stays empty
+  EXPECT_TRUE(Near(Pixel(180, 320), 0, 0, 0));        // lower right stays empty
+}
+
+TEST_F(RenderTest, MaskClipsChildrenAndCutoutLeavesItsHoleClear) {
+  SceneObject* mask = Img(nullptr, {100, 100}, {60, 60})->Owner();
+  mask->GetComponent<Image>()->SetColor({0, 0, 0, 0});
+  mask->AddComponent<RectMask>();
+  Image* big = Img("UI/white.png", {30, 30}, {200, 200}, mask);
+  big->SetColor({0, 1, 0, 1});
+  EXPECT_TRUE(Near(Pixel(100, 100), 0, 255, 0));
+  EXPECT_TRUE(Near(Pixel(140, 100), 0, 0, 0));  // outside the mask
+
+  Img("UI/white.png", {150, 400}, {300, 400})->SetColor({1, 1, 1, 1});
+  SceneObject* o = SceneObject::Create("overlay", uiRoot_);
+  o->AddComponent<RectTransform>()->Stretch();
+  auto* cut = o->AddComponent<CutoutOverlay>();
+  cut->SetColor({0, 0, 0, 1});
+  // Canvas-local units: the root's pivot is the screen centre (150, 300), y up.
+  cut->SetHole({0, -100}, 50, 30);
+  EXPECT_TRUE(Near(Pixel(150, 400), 255, 255, 255));  // in the hole
+  EXPECT_TRUE(Near(Pixel(150, 450), 0, 0, 0));        // below it, dimmed
+  EXPECT_TRUE(Near(Pixel(210, 400), 0, 0, 0));        // beside it
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsRectAndLayoutGroupsArrange) {
+  SceneObject* row = Img(nullptr, {150, 500}, {300, 80})->Owner();
+  row->GetComponent<Image>()->SetColor({0, 0, 0, 0});
+  auto* h = row->AddComponent<HorizontalLayoutGroup>();
+  h->spacing = 10;
+  h->padding = {5, 5, 0, 0};
+  h->childAlignment = TextAnchor::MiddleLeft;
+  std::vector<Image*> cells;
+  for (int i = 0; i < 3; ++i) cells.push_back(Img("UI/white.png", {0, 0}, {50, 40}, row));
+  SceneObject* label = Img(nullptr, {150, 200}, {280, 60})->Owner();
+  label->GetComponent<Image>()->SetEnabled(false);
+  auto* t = label->AddComponent<Text>();
+  t->SetText("收获 12");
+  t->fontSize = 40;
+  UISystem::Layout();
+  for (int i = 0; i < 3; ++i) {
+    Point2 c[4];
+    RectOf(cells[i]->Owner())->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x - (-150), 5 + i * 60, 0.01) << i;  // left edges at 5, 65, 125
+  }
+  // Some glyph pixels inside the label's rect, none above it.
+  int lit = 0, above = 0;
+  SDL_Surface* s = nullptr;
+  std::string err;
+  View::SaveScreenshot((root_ / "text.png").string(), &err);
+  s = View::GetRenderer()->Snapshot();
+  auto px = [&](int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; };
+  for (int y = 170; y < 230; ++y)
+    for (int x = 10; x < 290; ++x) lit += px(x, y) != 0;
+  for (int y = 120; y < 165; ++y)
+    for (int x = 10; x < 290; ++x) above += px(x, y) != 0;
+  SDL_FreeSurface(s);
+  EXPECT_GT(lit, 200);
+  EXPECT_EQ(above, 0);
+}
+
+}  // namespace
