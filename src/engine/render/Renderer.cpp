@@ -46,6 +46,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o, std::string
       if (!r->surface_) return fail("offscreen surface");
       r->sdl_ = SDL_CreateSoftwareRenderer(r->surface_);
       if (!r->sdl_) return fail("software renderer");
+      r->software_ = true;
       break;
     }
     case RenderBackend::Window: {
@@ -59,6 +60,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o, std::string
       r->sdl_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!r->sdl_) r->sdl_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
       if (!r->sdl_) return fail("renderer");
+      SDL_RendererInfo info;
+      r->software_ = SDL_GetRendererInfo(r->sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
       r->fixedSize_ = o.width > 0 && o.height > 0;
       if (r->fixedSize_) {
         // Letterboxes the emulated phone screen into the window; SDL maps pointer events back.
@@ -103,6 +106,12 @@ bool Renderer::Resize(int width, int height) {
 
 void Renderer::Clear(Color c) {
   drawCalls_ = 0;
+  // Scaled copies not drawn for a couple of seconds are dropped.
+  if (++frame_ % 120 == 0) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+      it = frame_ - it->second.lastFrame > 120 ? scaled_.erase(it) : std::next(it);
+    }
+  }
   if (!sdl_) return;
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
@@ -126,6 +135,16 @@ void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q
       SDL_SetRenderDrawColor(sdl_, tint.R8(), tint.G8(), tint.B8(), tint.A8());
       SDL_RenderFillRectF(sdl_, &dst);
       return;
+    }
+    int sw = src ? static_cast<int>(src->w) : tex->Width(), sh = src ? static_cast<int>(src->h) : tex->Height();
+    if (software_ && tex->Pixels() && (sw != static_cast<int>(dst.w) || sh != static_cast<int>(dst.h))) {
+      SDL_Rect s{};
+      if (SDL_Texture* scaled = ScaledCopy(*tex, src, static_cast<int>(dst.w), static_cast<int>(dst.h), &s)) {
+        SDL_SetTextureColorMod(scaled, tint.R8(), tint.G8(), tint.B8());
+        SDL_SetTextureAlphaMod(scaled, tint.A8());
+        SDL_RenderCopyF(sdl_, scaled, &s, &dst);
+        return;
+      }
     }
     SDL_SetTextureColorMod(handle, tint.R8(), tint.G8(), tint.B8());
     SDL_SetTextureAlphaMod(handle, tint.A8());
@@ -231,6 +250,28 @@ bool Renderer::SavePng(const std::string& path, std::string* error) const {
   return rc == 0;
 }
 
+SDL_Texture* Renderer::ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut) {
+  SDL_Rect s = src ? SDL_Rect{static_cast<int>(src->x), static_cast<int>(src->y), static_cast<int>(src->w),
+                              static_cast<int>(src->h)}
+                   : SDL_Rect{0, 0, tex.Width(), tex.Height()};
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || s.w <= 0 || s.h <= 0) return nullptr;
+  auto key = std::make_tuple(tex.Id(), s.x, s.y, s.w, s.h, w, h);
+  *srcOut = {0, 0, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastFrame = frame_;
+    return it->second.texture->Handle();
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_SoftStretchLinear(tex.Pixels(), &s, out, nullptr);
+  SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, out);
+  SDL_FreeSurface(out);
+  if (!handle) return nullptr;
+  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+  scaled_[key] = {std::make_shared<Texture>(handle, w, h, tex.Address()), frame_};
+  return handle;
+}
+
 TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {
   if (!surface) return nullptr;
   SDL_Texture* handle = nullptr;
@@ -238,7 +279,9 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {
     handle = SDL_CreateTextureFromSurface(sdl_, surface);
     if (handle) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
   }
-  return std::make_shared<Texture>(handle, surface->w, surface->h, std::move(address));
+  auto tex = std::make_shared<Texture>(handle, surface->w, surface->h, std::move(address));
+  if (software_ && handle) tex->KeepPixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  return tex;
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,9 @@ class Renderer {
   TexturePtr CreateTexture(SDL_Surface* surface, std::string address);
 
   int DrawCalls() const { return drawCalls_; }
+  // A software renderer scales with a slow per-pixel filter, so scaled copies are made once and
+  // reused while they keep being drawn.
+  bool Software() const { return software_; }
 
  private:
   Renderer() = default;
@@ -84,6 +89,14 @@ class Renderer {
   bool fixedSize_ = true;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Rect> clips_;
+  bool software_ = false;
+  struct Scaled {
+    TexturePtr texture;
+    uint64_t lastFrame = 0;
+  };
+  std::map<std::tuple<uint64_t, int, int, int, int, int, int>, Scaled> scaled_;
+  uint64_t frame_ = 0;
+  SDL_Texture* ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut);
   int drawCalls_ = 0;
 };
 

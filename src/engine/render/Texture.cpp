@@ -4,11 +4,19 @@
 
 namespace eng {
 
+namespace {
+uint64_t NextId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
 Texture::Texture(SDL_Texture* handle, int width, int height, std::string address)
-    : handle_(handle), width_(width), height_(height), address_(std::move(address)) {}
+    : handle_(handle), id_(NextId()), width_(width), height_(height), address_(std::move(address)) {}
 
 Texture::~Texture() {
   if (handle_) SDL_DestroyTexture(handle_);
+  if (pixels_) SDL_FreeSurface(pixels_);
 }
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -11,6 +13,10 @@ namespace eng {
 class Texture {
  public:
   Texture(SDL_Texture* handle, int width, int height, std::string address);
+  // Keeps a copy of the pixels (software back-ends pre-scale from it).
+  void KeepPixels(SDL_Surface* copy) { pixels_ = copy; }
+  SDL_Surface* Pixels() const { return pixels_; }
+  uint64_t Id() const { return id_; }
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -22,6 +28,8 @@ class Texture {
 
  private:
   SDL_Texture* handle_;
+  SDL_Surface* pixels_ = nullptr;
+  uint64_t id_;
   int width_, height_;
   std::string address_;
 };

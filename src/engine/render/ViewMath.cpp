@@ -44,6 +44,7 @@ float CanvasScaleFactor(ScaleMode mode, float sw, float sh, float rw, float rh, 
 }
 
 Affine2 ProjectTRS(float px, float py, float ex, float ey, float ez, float sx, float sy) {
+  if (ex == 0 && ey == 0 && ez == 0) return {sx, 0, 0, sy, px, py};  // most UI nodes: no trigonometry
   constexpr float k = 3.14159265358979f / 180.f;
   float cx = std::cos(ex * k), snx = std::sin(ex * k);
   float cy = std::cos(ey * k), sny = std::sin(ey * k);

@@ -71,6 +71,7 @@ void DrawNotch(Renderer& r) {
 }
 
 void DrawWorld(Renderer& r) {
+  if (!r.Draws()) return;
   Camera* world = Camera::World();
   r.Clear(world ? world->background : Color{0.1f, 0.1f, 0.12f, 1});
   if (!world) return;
@@ -178,7 +179,8 @@ void View::EventsStep() {
 }
 
 void View::RenderStep() {
-  if (!S().renderer) return;
+  // Logic-only runs skip drawing; the layout of this frame was made for input already.
+  if (!S().renderer || !S().renderer->Draws()) return;
   Renderer& r = *S().renderer;
   UISystem::Layout();
   UIDrawContext ctx;

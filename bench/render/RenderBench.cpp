@@ -1,0 +1,138 @@
+// Frame cost of a busy panel over a busy world, against the floor of a bare SDL software loop.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/core/TestDriver.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/View.h"
+
+using namespace eng;
+
+namespace {
+
+// 100 world sprites and 300 widgets (100 of them labels) under the UI root.
+struct Scene {
+  explicit Scene(RenderBackend backend) {
+    ViewOptions o;
+    o.backend = backend;
+    o.width = 750;
+    o.height = 1624;
+    o.readDisplaySettings = false;
+    o.insets = SafeInsets{};
+    std::string error;
+    if (!View::Start(driver.GetEngine(), o, &error)) std::abort();
+    View::CreateCameras();
+    SceneObject* root = View::CreateUIRoot();
+    const char* pictures[] = {"Crop/20001_ripe.png", "Crop/20004_grow.png", "Icon/Item/20003.png", "Icon/coin.png"};
+    for (int i = 0; i < 100; ++i) {
+      SceneObject* s = SceneObject::Create("sprite" + std::to_string(i));
+      s->GetTransform().localPosition = {-3.f + (i % 10) * 0.66f, -6.f + (i / 10) * 1.3f, 0};
+      auto* r = s->AddComponent<SpriteRenderer>();
+      r->SetSprite(TextureCache::Get().LoadNow(pictures[i % 4]));
+      r->sortingOrder = i % 7;
+    }
+    for (int i = 0; i < 200; ++i) {
+      SceneObject* o = SceneObject::Create("img" + std::to_string(i), root);
+      auto* rt = o->AddComponent<RectTransform>();
+      rt->spec.anchoredPosition = {-300.f + (i % 10) * 66, -700.f + (i / 10) * 70};
+      rt->spec.sizeDelta = {i % 3 == 0 ? 120.f : 60.f, 60};
+      auto* img = o->AddComponent<Image>();
+      if (i % 3 == 0) {
+        img->SetSprite(TextureCache::Get().LoadNow("UI/btn_green.png"));
+        img->type = ImageType::Sliced;
+        img->border = {48, 44, 48, 40};
+        o->AddComponent<Button>();
+      } else {
+        img->SetSprite(TextureCache::Get().LoadNow(pictures[i % 4]));
+      }
+    }
+    for (int i = 0; i < 100; ++i) {
+      SceneObject* o = SceneObject::Create("txt" + std::to_string(i), root);
+      auto* rt = o->AddComponent<RectTransform>();
+      rt->spec.anchoredPosition = {-260.f + (i % 4) * 170, -760.f + (i / 4) * 60};
+      rt->spec.sizeDelta = {160, 50};
+      auto* t = o->AddComponent<Text>();
+      t->SetText(i % 2 ? "收获 " + std::to_string(i) : "<sprite name=coin> " + std::to_string(i * 37));
+      t->fontSize = 26;
+      t->outlineWidth = i % 5 == 0 ? 2 : 0;
+    }
+    driver.Step(2);  // labels render once; later frames reuse them
+  }
+  ~Scene() { View::Stop(); }
+  TestDriver driver{1.0 / 60};
+};
+
+// The floor: one software renderer copying a full-screen picture each frame.
+struct BareLoop {
+  BareLoop() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 750, 1624, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Surface* pic = IMG_Load(HS_SOURCE_DIR "/assets/UI/splash_bg.png");
+    texture = SDL_CreateTextureFromSurface(renderer, pic);
+    SDL_FreeSurface(pic);
+  }
+  ~BareLoop() {
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void Frame() {
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderFlush(renderer);
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  SDL_Texture* texture;
+};
+
+void BM_BareSoftwareCopy(benchmark::State& state) {
+  BareLoop bare;
+  for (auto _ : state) bare.Frame();
+}
+BENCHMARK(BM_BareSoftwareCopy)->Unit(benchmark::kMillisecond);
+
+void BM_Scene400Offscreen(benchmark::State& state) {
+  Scene scene(RenderBackend::Offscreen);
+  for (auto _ : state) scene.driver.Step(1);
+}
+BENCHMARK(BM_Scene400Offscreen)->Unit(benchmark::kMillisecond);
+
+// Both loops in one measurement, alternating, so machine noise hits them alike.
+void BM_SceneVsBareRatio(benchmark::State& state) {
+  Scene scene(RenderBackend::Offscreen);
+  BareLoop bare;
+  using Clock = std::chrono::steady_clock;
+  double sceneTime = 0, bareTime = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    scene.driver.Step(1);
+    auto t1 = Clock::now();
+    bare.Frame();
+    auto t2 = Clock::now();
+    sceneTime += std::chrono::duration<double>(t1 - t0).count();
+    bareTime += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["scene_ms"] = 1000 * sceneTime / state.iterations();
+  state.counters["bare_ms"] = 1000 * bareTime / state.iterations();
+  state.counters["ratio"] = sceneTime / bareTime;
+}
+BENCHMARK(BM_SceneVsBareRatio)->Unit(benchmark::kMillisecond);
+
+// Logic only: the same scene with nothing drawn (layout, input, updates, loads).
+void BM_Scene400LogicOnly(benchmark::State& state) {
+  Scene scene(RenderBackend::None);
+  for (auto _ : state) scene.driver.Step(1);
+}
+BENCHMARK(BM_Scene400LogicOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
