@@ -47,7 +47,9 @@ TEST_F(AdaptationTest, PlanFollowsTheScreenShape) {
     driver_.Step(1);
     EXPECT_EQ(adaptive_->adaptivePlan, c.plan);
     EXPECT_EQ(canvas->scaleMode, c.mode);
-    if (c.mode == ScaleMode::MatchWidthOrHeight) EXPECT_EQ(canvas->matchWidthOrHeight, c.match);
+    if (c.mode == ScaleMode::MatchWidthOrHeight) {
+      EXPECT_EQ(canvas->matchWidthOrHeight, c.match);
+    }
     EXPECT_EQ(adaptive_->lastwidth, c.w);
     EXPECT_EQ(adaptive_->lastheight, c.h);
     EXPECT_EQ(canvas->referenceResolution, (Point2{750, 1334}));
