@@ -1,7 +1,13 @@
-// 200 game-server requests issued in one frame to a loopback HTTPS server, polled to completion the
-// way the frame loop polls them; reports requests per second and the connections opened.
+// 200 game-server requests started as tasks in one frame against a loopback HTTPS server, the frame
+// loop stepped until every answer has been handled; reports requests per second and the connections
+// opened.
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TestDriver.h"
 #include "engine/http/HttpClient.h"
+#include "engine/platform/Services.h"
 #include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
@@ -13,7 +19,7 @@
 namespace {
 
 struct CountingSink {
-  static inline int broadcasts = 0;
+  static inline long broadcasts = 0;
   template <class T>
   static void Broadcast(const T&) { ++broadcasts; }
   static void ProtocolError(int, const std::string&) {}
@@ -37,39 +43,46 @@ void BM_BurstOf200Requests(benchmark::State& state) {
   config.uri = "127.0.0.1:" + std::to_string(server.Port());
   config.caFile = server.CaFile();
   AppConfig::Use(config);
+  HttpHeaders::Shared().FillDefaults(config);
   auto& client = eng::HttpClient::Shared();
+  NetTools::ApplyTrustSettings();
   const long connectionsBefore = client.ConnectionsOpened();
+
+  eng::TestDriver driver;
+  eng::InstallServices(driver.GetEngine());
+  eng::Component* host = eng::SceneObject::Create("NetHost")->AddComponent<eng::Component>();
 
   ProduceListRequest body;
   body.type = 1;
-  const std::string postJson = rec::ToJsonText(body);
   long completed = 0;
-  long bursts = 0;
   long failed = 0;
+  long bursts = 0;
+  long frames = 0;
   for (auto _ : state) {
-    int done = 0;
-    // One frame: every request is issued before the client is polled once.
+    const long target = completed + failed + kBurst;
     for (int i = 0; i < kBurst; ++i) {
-      client.Send(NetTools::MakeRequest("POST", NetConst::LAND_LISTS, postJson), [&](eng::HttpResponse& r) {
-        ++done;
-        NetTools::Deliver<LandListResponse, CountingSink>(
-            AnswerForm::Enveloped, NetConst::LAND_LISTS, r, [&](const LandListResponse&) { ++completed; },
-            [&](const std::string&) { ++failed; });
-      });
+      host->StartTask(NetTools::HttpPostConnectEx<LandListResponse, CountingSink>(
+          NetConst::LAND_LISTS, body, [&](const LandListResponse&) { ++completed; },
+          [&](const std::string&) { ++failed; }));
     }
-    while (done < kBurst) {
-      client.Wait(5);
-      client.Poll();
-    }
+    driver.StepUntil(
+        [&] {
+          ++frames;
+          if (completed + failed >= target) return true;
+          client.Wait(5);
+          return false;
+        },
+        1000000);
     ++bursts;
   }
   if (failed) state.SkipWithError("some requests failed");
   state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(completed), benchmark::Counter::kIsRate);
   state.counters["connections_opened"] = static_cast<double>(client.ConnectionsOpened() - connectionsBefore);
-  state.counters["server_connections"] = static_cast<double>(server.Accepted());
   state.counters["connections_per_burst"] =
       static_cast<double>(client.ConnectionsOpened() - connectionsBefore) / static_cast<double>(bursts ? bursts : 1);
+  state.counters["frames_per_burst"] = static_cast<double>(frames) / static_cast<double>(bursts ? bursts : 1);
   state.counters["completed"] = static_cast<double>(completed);
+  HttpHeaders::Shared().Clear();
 }
 
 }  // namespace
