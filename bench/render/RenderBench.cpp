@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TestDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,14 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/View.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenTargets.h"
 
 using namespace eng;
 
 namespace {
 
 // 100 world sprites and 300 widgets (100 of them labels) under the UI root.
-struct Scene {
-  explicit Scene(RenderBackend backend) {
+struct BenchScene {
+  explicit BenchScene(RenderBackend backend) {
     ViewOptions o;
     o.backend = backend;
     o.width = 750;
@@ -67,7 +71,7 @@ struct Scene {
     }
     driver.Step(2);  // labels render once; later frames reuse them
   }
-  ~Scene() { View::Stop(); }
+  ~BenchScene() { View::Stop(); }
   TestDriver driver{1.0 / 60};
 };
 
@@ -102,14 +106,14 @@ void BM_BareSoftwareCopy(benchmark::State& state) {
 BENCHMARK(BM_BareSoftwareCopy)->Unit(benchmark::kMillisecond);
 
 void BM_Scene400Offscreen(benchmark::State& state) {
-  Scene scene(RenderBackend::Offscreen);
+  BenchScene scene(RenderBackend::Offscreen);
   for (auto _ : state) scene.driver.Step(1);
 }
 BENCHMARK(BM_Scene400Offscreen)->Unit(benchmark::kMillisecond);
 
 // Both loops in one measurement, alternating, so machine noise hits them alike.
 void BM_SceneVsBareRatio(benchmark::State& state) {
-  Scene scene(RenderBackend::Offscreen);
+  BenchScene scene(RenderBackend::Offscreen);
   BareLoop bare;
   using Clock = std::chrono::steady_clock;
   double sceneTime = 0, bareTime = 0;
@@ -128,10 +132,26 @@ void BM_SceneVsBareRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneVsBareRatio)->Unit(benchmark::kMillisecond);
 
-// Logic only: the same scene with nothing drawn (layout, input, updates, loads).
+// Logic only: the same scene with nothing drawn (layout, input, updates, loads) and 20 looping
+// tweens moving, scaling and fading widgets.
 void BM_Scene400LogicOnly(benchmark::State& state) {
-  Scene scene(RenderBackend::None);
+  BenchScene scene(RenderBackend::None);
+  Engine& engine = scene.driver.GetEngine();
+  auto hook = engine.AddPhaseHook(Phase::Tweens, [] {
+    TweenManager::Instance().Update(static_cast<float>(Time::deltaTime()), static_cast<float>(Time::unscaledDeltaTime()));
+  });
+  SceneObject* root = eng::Scene::Current().FindPath("UIRoot");
+  for (int i = 0; i < 20; ++i) {
+    SceneObject* o = root->GetChild(i * 7);
+    if (i % 3 == 0) DOLocalMoveY(o, o->GetTransform().localPosition.y + 40, 0.8f)->SetLoops(-1, LoopType::Yoyo);
+    else if (i % 3 == 1) DOScale(o, 1.2f, 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    else DOFade(o->GetComponent<Image>(), 0.2f, 1.0f)->SetLoops(-1, LoopType::Yoyo);
+  }
+  scene.driver.Step(2);
   for (auto _ : state) scene.driver.Step(1);
+  state.counters["tweens"] = static_cast<double>(TweenManager::Instance().Count());
+  TweenManager::Instance().Clear();
+  engine.RemovePhaseHook(hook);
 }
 BENCHMARK(BM_Scene400LogicOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
