@@ -38,6 +38,9 @@ protected:
         s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body + "|" + req.get_header_value("Content-Type"), "text/plain");
         });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(5000, 'x'), "application/octet-stream");
+        });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nope", "text/plain");
@@ -151,6 +154,20 @@ TEST_F(HttpClientTest, OverallTimeOutReportsTransportFailure) {
     EXPECT_TRUE(r->transportFailed);
     EXPECT_TRUE(r->timedOut);
     EXPECT_FALSE(r->error.empty());
+}
+
+TEST_F(HttpClientTest, OversizedAnswerIsCutOffAsAFailure) {
+    client.Configure({.caFile = server.CaFile(), .acceptEncoding = "", .maxBodyBytes = 1000});
+    auto r = Fetch(Get("/big"));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->transportFailed);
+    EXPECT_FALSE(r->IsSuccess());
+    EXPECT_TRUE(r->body.empty());
+    EXPECT_NE(r->error.find("larger than 1000"), std::string::npos) << r->error;
+    client.Configure({.caFile = server.CaFile(), .maxBodyBytes = 1000});
+    auto small = Fetch(Get("/hello"));
+    ASSERT_TRUE(small);
+    EXPECT_TRUE(small->IsSuccess());
 }
 
 TEST_F(HttpClientTest, ConnectionRefusedReportsTransportFailure) {

@@ -52,6 +52,8 @@ struct HttpClient::Transfer {
     HttpRequest request;
     HttpResponse response;
     Callback done;
+    size_t maxBody = 0;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -60,7 +62,12 @@ struct HttpClient::Transfer {
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->response.body.append(data, size * count);
+        auto* t = static_cast<Transfer*>(self);
+        if (t->response.body.size() + size * count > t->maxBody) {
+            t->tooLarge = true;
+            return 0;  // curl ends the transfer with a write error
+        }
+        t->response.body.append(data, size * count);
         return size * count;
     }
 
@@ -107,6 +114,7 @@ HttpRequestId HttpClient::Send(HttpRequest request, Callback done) {
     t->id = nextId_++;
     t->request = std::move(request);
     t->done = std::move(done);
+    t->maxBody = settings_.maxBodyBytes;
     CURL* e = curl_easy_init();
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
@@ -198,7 +206,9 @@ void HttpClient::Finish(Transfer& t, int code) {
     if (code != CURLE_OK) {
         r.transportFailed = true;
         r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-        r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
+        r.error = t.tooLarge ? "answer larger than " + std::to_string(t.maxBody) + " bytes"
+                  : t.errorText[0] ? t.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
+        if (t.tooLarge) r.body.clear();
     } else if (status >= 400) {
         r.error = "HTTP " + std::to_string(status);
     }

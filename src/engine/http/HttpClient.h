@@ -21,6 +21,8 @@ struct HttpSettings {
     std::string userAgent = "Homestead/1.0";
     // Compressed answers save mobile data on the large configuration tables; empty asks for none.
     std::string acceptEncoding = "gzip";
+    // An answer larger than this is cut off and reported as a transport failure.
+    size_t maxBodyBytes = 64u << 20;
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
