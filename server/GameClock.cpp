@@ -27,9 +27,26 @@ int64_t GameClock::RealNowMs() {
 int64_t GameClock::NowMs() const { return RealNowMs() + offsetMs_.load(); }
 
 int GameClock::DayOf(int64_t ms) const {
-  std::time_t t = std::time_t(ms / 1000);
+  // localtime_r takes the C library's time-zone lock, which every worker would queue on; each thread
+  // keeps the span of the last day it computed and asks again only outside it.
+  struct Span {
+    int64_t from = 1, to = 0;
+    int day = 0;
+  };
+  thread_local Span span;
+  if (ms >= span.from && ms < span.to) return span.day;
+  auto dayAt = [](int64_t at, std::tm& tm) {
+    std::time_t t = std::time_t(at / 1000);
+    localtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  };
   std::tm tm{};
-  localtime_r(&t, &tm);
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  int day = dayAt(ms, tm);
+  int64_t sinceMidnight = (int64_t(tm.tm_hour) * 3600 + tm.tm_min * 60 + tm.tm_sec) * 1000 + ms % 1000;
+  // 23 hours from midnight stay inside the day even when daylight saving shortens it.
+  int64_t from = ms - sinceMidnight, to = from + 23 * 3600000LL;
+  std::tm a{}, b{};
+  if (ms < to && dayAt(from, a) == day && dayAt(to - 1, b) == day) span = {from, to, day};
+  return day;
 }
 }  // namespace hsrv

@@ -18,6 +18,12 @@ struct TaskProgress {
   int state = 0;  // 0 under way, 1 reward ready, 2 reward taken
 };
 
+// The parts of a player kept apart from the main record; a read that needs few of them loads few.
+enum Part : unsigned {
+  kSlots = 1, kItems = 2, kCrops = 4, kFacilities = 8, kTasks = 16, kMilestones = 32, kWithdrawals = 64,
+  kNoParts = 0, kAllParts = 127,
+};
+
 // Everything the server keeps for one player. Loaded whole for a request and saved whole by the
 // writing ones, inside one transaction.
 struct Player {
@@ -56,5 +62,7 @@ struct Player {
   std::map<int, TaskProgress> tasks; // today's daily tasks
   std::set<int> milestones;          // claimed clock-in milestones
   std::map<int, int> withdrawals;    // withdrawal option -> times used
+
+  unsigned loaded = kAllParts;  // parts read from the store; only a whole player may be saved
 };
 }  // namespace hsrv

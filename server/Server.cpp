@@ -31,48 +31,49 @@ struct Route {
   bool write;
   Kind kind;
   Handler handler;
+  unsigned parts = kAllParts;  // what a read needs; a write loads and saves the whole player
 };
 
 // Every player path with its method. Paths shared by two records are told apart inside the handler.
 const Route kRoutes[] = {
-    {"GET", "/operate/wechat_user", false, Kind::Enveloped, game::UserData},
-    {"POST", "/operate/land/land_lists", false, Kind::Enveloped, game::ProduceList},
+    {"GET", "/operate/wechat_user", false, Kind::Enveloped, game::UserData, kNoParts},
+    {"POST", "/operate/land/land_lists", false, Kind::Enveloped, game::ProduceList, kSlots},
     {"POST", "/operate/land", true, Kind::Enveloped, game::UnlockSlot},
     {"POST", "/operate/land/speed_up", true, Kind::Enveloped, game::SpeedUp},
     {"POST", "/operate/land/gain_crop", true, Kind::Enveloped, game::Gain},
     {"POST", "/operate/land/gain_sur_reward", true, Kind::Enveloped, game::Surprise},
     {"POST", "/operate/crops", true, Kind::Enveloped, game::Plant},
-    {"GET", "/operate/crops/crop_lists", false, Kind::Enveloped, game::CropList},
+    {"GET", "/operate/crops/crop_lists", false, Kind::Enveloped, game::CropList, kCrops},
     {"POST", "/operate/crops/unlock_crop", true, Kind::Enveloped, game::UnlockCrop},
-    {"GET", "/operate/order", false, Kind::Enveloped, game::OrderList},
+    {"GET", "/operate/order", false, Kind::Enveloped, game::OrderList, kItems},
     {"POST", "/operate/order", true, Kind::Enveloped, game::CompleteOrder},
-    {"GET", "/operate/foods", false, Kind::Enveloped, game::FoodList},
+    {"GET", "/operate/foods", false, Kind::Enveloped, game::FoodList, kFacilities},
     {"POST", "/operate/foods", true, Kind::Enveloped, game::Cook},
-    {"GET", "/operate/stores", false, Kind::Enveloped, game::StoreList},
+    {"GET", "/operate/stores", false, Kind::Enveloped, game::StoreList, kItems},
     {"POST", "/operate/stores/crops_sell", true, Kind::Enveloped, game::Sell},
-    {"GET", "/operate/courtyards", false, Kind::Enveloped, game::Courtyard},
+    {"GET", "/operate/courtyards", false, Kind::Enveloped, game::Courtyard, kFacilities},
     {"POST", "/operate/courtyards", true, Kind::Enveloped, game::Upgrade},
     {"GET", "/operate/off_line", true, Kind::Enveloped, game::OfflineCheck},
     {"POST", "/operate/off_line", true, Kind::Enveloped, game::OfflineClaim},
-    {"GET", "/operate/every_days", false, Kind::Enveloped, game::Activity},
+    {"GET", "/operate/every_days", false, Kind::Enveloped, game::Activity, kMilestones},
     {"POST", "/operate/every_days", true, Kind::Enveloped, game::ClaimMilestone},
-    {"GET", "/operate/user_task", false, Kind::Enveloped, game::Tasks},
+    {"GET", "/operate/user_task", false, Kind::Enveloped, game::Tasks, kTasks},
     {"POST", "/operate/user_task", true, Kind::Enveloped, game::ClaimTask},
     {"GET", "/operate/small_game", true, Kind::Enveloped, game::Wish},
     {"GET", "/operate/small_game/npc_reward", true, Kind::Enveloped, game::Customer},
-    {"GET", "/operate/small_game/proportio", false, Kind::Enveloped, game::PiggyBank},
-    {"GET", "/operate/withdrawal", false, Kind::Enveloped, game::Withdrawals},
-    {"GET", "/operate/guide_task", false, Kind::Enveloped, game::GuideTask},
+    {"GET", "/operate/small_game/proportio", false, Kind::Enveloped, game::PiggyBank, kNoParts},
+    {"GET", "/operate/withdrawal", false, Kind::Enveloped, game::Withdrawals, kWithdrawals},
+    {"GET", "/operate/guide_task", false, Kind::Enveloped, game::GuideTask, kNoParts},
     {"GET", "/operate/guide_task/complete_task", true, Kind::Enveloped, game::CompleteGuideTask},
-    {"GET", "/operate/user_guide_record", false, Kind::Enveloped, game::TutorialGet},
+    {"GET", "/operate/user_guide_record", false, Kind::Enveloped, game::TutorialGet, kNoParts},
     {"POST", "/operate/user_guide_record", true, Kind::Enveloped, game::TutorialSet},
     {"POST", "/api/v1/wechat_user/change_info", true, Kind::Plain, game::Heartbeat},
 };
 
 std::string Envelope(int status, const std::string& message, const json* data = nullptr) {
-  json j{{"status", status}, {"message", message}};
-  if (data) j["data"] = *data;
-  return j.dump();
+  std::string out = R"({"status":)" + std::to_string(status) + R"(,"message":)" + json(message).dump();
+  if (data) out += R"(,"data":)" + data->dump();
+  return out + "}";
 }
 
 std::string ReadSecret(const std::string& path) {
@@ -144,7 +145,8 @@ struct Server::Impl {
       tGameStatus = 0;
       return httplib::Server::HandlerResponse::Unhandled;
     });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    http.set_logger([quiet = settings.quiet](const httplib::Request& req, const httplib::Response& res) {
+      if (quiet) return;
       // Requests refused before routing (a body over the limit) have no start time of their own.
       double ms = tStart == std::chrono::steady_clock::time_point{}
                       ? 0.0
@@ -241,7 +243,7 @@ struct Server::Impl {
       json out;
       store.Transact(r.write, [&](StoreTx& tx) {
         int64_t uid = Authenticate(req, tx);
-        auto p = tx.LoadPlayer(uid);
+        auto p = tx.LoadPlayer(uid, r.write ? kAllParts : r.parts);
         if (!p) throw Unauthorized{"登录已失效，请重新登录"};
         game::Rollover(data, *p, today);
         Ctx ctx{data, *p, now, today, Body(body), Rng()};

@@ -149,7 +149,7 @@ class SqliteTx final : public StoreTx {
  public:
   explicit SqliteTx(SqliteStore::Conn& c) : c_(c) {}
 
-  std::optional<Player> LoadPlayer(int64_t uid) override {
+  std::optional<Player> LoadPlayer(int64_t uid, unsigned parts) override {
     static const std::string sql = [] {
       std::string s = "SELECT uid";
       for (auto& c : kTextColumns) s += std::string(", ") + c.name;
@@ -165,8 +165,9 @@ class SqliteTx final : public StoreTx {
       p.uid = st.Int(col++);
       for (auto& c : kTextColumns) p.*c.field = st.Text(col++);
       for (auto& c : kIntColumns) p.*c.field = st.Int(col++);
+      p.loaded = parts;
     }
-    {
+    if (parts & kSlots) {
       Stmt st(c_, "SELECT id, unlocked, item, end_ms FROM slots WHERE uid = ? ORDER BY id");
       st.Bind(uid);
       while (st.Row()) {
@@ -174,32 +175,32 @@ class SqliteTx final : public StoreTx {
         (s.id < 200 ? p.plots : p.cookers).push_back(s);
       }
     }
-    {
+    if (parts & kItems) {
       Stmt st(c_, "SELECT item_id, count FROM items WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.items[int(st.Int(0))] = st.Int(1);
     }
-    {
+    if (parts & kCrops) {
       Stmt st(c_, "SELECT crop_id FROM crops WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.crops.insert(int(st.Int(0)));
     }
-    {
+    if (parts & kFacilities) {
       Stmt st(c_, "SELECT facility, level FROM facilities WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.facilities[int(st.Int(0))] = int(st.Int(1));
     }
-    {
+    if (parts & kTasks) {
       Stmt st(c_, "SELECT task_id, num, state FROM tasks WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.tasks[int(st.Int(0))] = {int(st.Int(1)), int(st.Int(2))};
     }
-    {
+    if (parts & kMilestones) {
       Stmt st(c_, "SELECT activity_id FROM milestones WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.milestones.insert(int(st.Int(0)));
     }
-    {
+    if (parts & kWithdrawals) {
       Stmt st(c_, "SELECT paycash_id, used FROM withdrawals WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.withdrawals[int(st.Int(0))] = int(st.Int(1));
@@ -208,6 +209,7 @@ class SqliteTx final : public StoreTx {
   }
 
   void SavePlayer(const Player& p) override {
+    if (p.loaded != kAllParts) throw std::logic_error("saving a partly loaded player");
     static const std::string sql = [] {
       std::string cols = "uid", marks = "?";
       for (auto& c : kTextColumns) cols += std::string(", ") + c.name, marks += ", ?";

@@ -25,7 +25,7 @@ struct Session {
 class StoreTx {
  public:
   virtual ~StoreTx() = default;
-  virtual std::optional<Player> LoadPlayer(int64_t uid) = 0;
+  virtual std::optional<Player> LoadPlayer(int64_t uid, unsigned parts = kAllParts) = 0;
   virtual void SavePlayer(const Player& p) = 0;
   virtual void DeletePlayer(int64_t uid) = 0;  // with its sessions
   virtual void PutSession(const std::string& tokenHash, const Session& s) = 0;

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "server/GameData.h"
+#include "server/GameClock.h"
 #include "server/Settings.h"
 
 namespace {
@@ -138,5 +139,19 @@ TEST(Settings, FlagsAndSettingsFile) {
   EXPECT_TRUE(help);
   EXPECT_TRUE(hsrv::IsLoopbackHost("127.0.0.1"));
   EXPECT_FALSE(hsrv::IsLoopbackHost("0.0.0.0"));
+}
+}  // namespace
+
+namespace {
+TEST(Clock, DaysChangeAtLocalMidnight) {
+  hsrv::GameClock clock("Asia/Shanghai");
+  // 2026-12-22 15:59:59.999 UTC is 23:59:59.999 in Shanghai; one millisecond later it is the 23rd.
+  const int64_t beforeMidnight = 1797955199999;
+  struct Case { int64_t ms; int day; } cases[] = {
+      {beforeMidnight, 20261222}, {beforeMidnight + 1, 20261223}, {beforeMidnight - 3600000, 20261222},
+      {beforeMidnight + 86400000, 20261223}, {beforeMidnight + 86400001, 20261224}, {beforeMidnight, 20261222}};
+  for (auto& k : cases) EXPECT_EQ(clock.DayOf(k.ms), k.day) << k.ms;
+  EXPECT_THROW(hsrv::GameClock("No/Such_Zone"), std::invalid_argument);
+  EXPECT_THROW(hsrv::GameClock("../../etc/passwd"), std::invalid_argument);
 }
 }  // namespace
