@@ -164,7 +164,15 @@ int64_t JavaArgs::Long(size_t i) const {
   return Read<int64_t>(*this, i);
 }
 float JavaArgs::Float(size_t i) const { return Read<float>(*this, i); }
-JavaObject JavaArgs::Object(size_t i) const { return Read<JavaObject>(*this, i); }
+JavaObject JavaArgs::Object(size_t i) const {
+  const JavaValue& v = (*this)[i];
+  if (const auto* o = std::get_if<JavaObject>(&v)) return *o;
+  if (std::holds_alternative<std::monostate>(v)) return {};
+  // A string or a box that arrived converted: hand it back as the Java object it was.
+  JNIEnv* env = Jvm::Env();
+  LocalRef<jobject> local(env, ToJava(env, v));
+  return JavaObject::FromRef(env, local.get());
+}
 bool JavaArgs::IsNull(size_t i) const { return std::holds_alternative<std::monostate>((*this)[i]); }
 
 JavaProxy::JavaProxy(std::string interfaceName) : iface_(jni::SlashName(interfaceName)) {}

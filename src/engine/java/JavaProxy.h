@@ -27,6 +27,7 @@ class JavaArgs {
   int32_t Int(size_t i) const;
   int64_t Long(size_t i) const;
   float Float(size_t i) const;
+  // Any argument as a Java object (texts and numbers boxed again).
   JavaObject Object(size_t i) const;
   bool IsNull(size_t i) const;
 
