@@ -24,6 +24,7 @@ class Overlay : public SdkTest {
     overlay = std::make_unique<eng::AdOverlay>(driver->GetEngine(), renderer.get());
   }
   void TearDown() override {
+    AdLoader::Instance().ClearForTest();
     overlay.reset();
     driver.reset();
   }

@@ -19,6 +19,7 @@ class Ads : public SdkTest {
     AdService::Instance().current = nullptr;
     AdService::Instance().enableTrack = false;
   }
+  void TearDown() override { AdLoader::Instance().ClearForTest(); }
   std::vector<std::string> events;
   std::function<void(bool)> Result() {
     return [this](bool b) { events.push_back(b ? "result:true" : "result:false"); };

@@ -12,8 +12,11 @@ class AdLoader {
   std::shared_ptr<AdInfo> GetAdInfo(const std::string& id) const;
   void LoadAd(const std::string& id);
   void LoadAd(std::shared_ptr<AdInfo> info);
-  // Tests start from an empty registry.
-  void ClearForTest() { adInfoDic.clear(); }
+  // Tests start from an empty registry; answers still in flight then find no handlers.
+  void ClearForTest() {
+    for (auto& [id, info] : adInfoDic) info->callBack = {};
+    adInfoDic.clear();
+  }
 
   std::map<std::string, std::shared_ptr<AdInfo>> adInfoDic;
 };

@@ -9,11 +9,6 @@ AdService& AdService::Instance() {
   return instance;
 }
 
-template <class T>
-void AdService::AdTrack(const std::string& name, const T& record) {
-  if (enableTrack) TaAPIHelper::Track(name, record);
-}
-
 void AdService::TrackPlain(const char* name, const AdInfo& info) {
   if (!enableTrack) return;
   AdTrackFeild f;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/analytics/TaAPIHelper.h"
 #include "game/net/RecordJson.h"
 #include "game/sdk/AdInfo.h"
 
@@ -52,3 +53,8 @@ class AdService {
   void TrackPlain(const char* name, const AdInfo& info);
   void TrackShow(const AdInfo& info, bool ready, bool effective);
 };
+
+template <class T>
+void AdService::AdTrack(const std::string& name, const T& record) {
+  if (enableTrack) TaAPIHelper::Track(name, record);
+}
