@@ -27,14 +27,18 @@ void Arm(Task::Handle h, WaitKind kind) {
   }
 }
 
+// Frame times are sums of doubles and durations often floats: a wait of 0.1f s at 0.01 s frames
+// must end after 10 frames, not 11. A microsecond of slack covers both.
+constexpr double kTimeSlack = 1e-6;
+
 bool Ready(TaskRecord& r) {
   const Clock& c = Clock::Current();
   bool nextFrame = c.frameCount() > r.waitFrame;
   switch (r.wait) {
     case WaitKind::None:
     case WaitKind::Frame: return nextFrame;
-    case WaitKind::Seconds: return nextFrame && c.time() >= r.deadline;
-    case WaitKind::RealSeconds: return nextFrame && c.realtimeSinceStartup() >= r.deadline;
+    case WaitKind::Seconds: return nextFrame && c.time() >= r.deadline - kTimeSlack;
+    case WaitKind::RealSeconds: return nextFrame && c.realtimeSinceStartup() >= r.deadline - kTimeSlack;
     case WaitKind::Until: return nextFrame && (!r.condition || r.condition());
     case WaitKind::Operation: return !r.op || r.op->IsDone();
   }

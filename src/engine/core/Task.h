@@ -152,6 +152,15 @@ class TaskHandle {
   TaskHandle() = default;
   bool IsRunning() const;
   void Stop();
+  // Never given a task (a finished or stopped task's handle is not null).
+  bool IsNull() const {
+    std::weak_ptr<TaskRecord> none;
+    return !record_.owner_before(none) && !none.owner_before(record_);
+  }
+  // The same started task.
+  bool operator==(const TaskHandle& o) const {
+    return !record_.owner_before(o.record_) && !o.record_.owner_before(record_);
+  }
 
  private:
   friend class TaskScheduler;
