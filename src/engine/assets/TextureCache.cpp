@@ -74,7 +74,11 @@ void TextureCache::Worker() {
   std::unique_lock lock(mutex_);
   while (true) {
     cv_.wait(lock, [&] { return stop_ || !todo_.empty(); });
-    if (stop_) return;
+    if (stop_) {
+      // SDL keeps error texts per thread; a thread it did not start must free them itself.
+      SDL_TLSCleanup();
+      return;
+    }
     Job job = std::move(todo_.front());
     todo_.pop_front();
     lock.unlock();
