@@ -1,14 +1,16 @@
-// kill -9 in the middle of a burst of writes from many players: after a restart every answered
+// The executable as a process. kill -9 in the middle of a burst of writes from many players: after a restart every answered
 // request is in the database and each player's rows agree with each other.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <chrono>
 #include <fstream>
+#include <regex>
 
 #include "TestServer.h"
 #include "server/SqliteStore.h"
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 // The real executable, started as a child process on a free port.
 class ServerProcess {
  public:
-  ServerProcess(const fs::path& dir, bool dev) {
+  ServerProcess(const fs::path& dir, bool dev, const fs::path& log = {}) {
     fs::path portFile = dir / "port";
     fs::remove(portFile);
     std::vector<std::string> args = {std::string(HS_BINARY_DIR) + "/server/homestead-server",
@@ -29,10 +31,15 @@ class ServerProcess {
                                      "--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string(),
                                      "--token-secret", (dir / "secret.key").string(),
                                      "--data", std::string(HS_SOURCE_DIR) + "/server/data",
-                                     "--threads", "48", "--sync", "full", "--quiet"};
+                                     "--threads", "48", "--sync", "full"};
     if (dev) args.push_back("--dev");
+    if (log.empty()) args.push_back("--quiet");
     pid_ = fork();
     if (pid_ == 0) {
+      if (!log.empty()) {
+        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+      }
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -154,6 +161,32 @@ TEST(Shutdown, SigtermStopsCleanlyAndKeepsTheData) {
   hstest::Client c(again.Port(), dir / "cert.pem");
   ASSERT_EQ(c.Login(8080).Status(), 200);
   EXPECT_EQ(c.Post("/operate/land/land_lists", {{"type", 1}}).Data()["list"][1]["crop_id"], 20002);
+  fs::remove_all(dir);
+}
+TEST(RequestLog, OneLinePerRequestAndNoTokens) {
+  fs::path dir = hstest::MakeTempDir();
+  hstest::MakeCredentials(dir);
+  std::string session;
+  {
+    ServerProcess server(dir, false, dir / "server.log");
+    hstest::Client c(server.Port(), dir / "cert.pem");
+    ASSERT_EQ(c.Login(9090).Status(), 200);
+    session = c.token;
+    c.Get("/operate/wechat_user");
+    c.Post("/operate/crops", {{"crop_id", 20001}, {"land_id", 104}});  // refused: plot locked
+    c.Post("/operate/crops", "not json");
+    server.Terminate();
+  }
+  std::ifstream in(dir / "server.log");
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("POST /operate/wechat_user 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /operate/wechat_user 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /operate/crops 200 game 4003"), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /operate/crops 400"), std::string::npos) << log;
+  EXPECT_NE(log.find("ms\n"), std::string::npos);
+  EXPECT_EQ(log.find(session), std::string::npos);
+  // Session tokens, SDK signatures and the secret are all 64 hex digits; none may show up.
+  EXPECT_FALSE(std::regex_search(log, std::regex("[0-9a-f]{64}"))) << log;
   fs::remove_all(dir);
 }
 }  // namespace
