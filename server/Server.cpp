@@ -122,7 +122,6 @@ struct Server::Impl {
         store(s.db, s.syncFull),
         http(s.cert.c_str(), s.key.c_str()) {
     if (!http.is_valid()) throw std::runtime_error("cannot use the certificate " + s.cert + " and key " + s.key);
-    if (s.dev && !IsLoopbackHost(s.host)) throw std::runtime_error("development mode listens on loopback only");
     Log::SetQuiet(s.quiet);
     Configure();
   }
@@ -401,7 +400,14 @@ struct Server::Impl {
   }
 };
 
-Server::Server(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+namespace {
+const Settings& Checked(const Settings& s) {
+  if (s.dev && !IsLoopbackHost(s.host)) throw std::runtime_error("development mode listens on loopback only");
+  return s;
+}
+}  // namespace
+
+Server::Server(const Settings& settings) : impl_(std::make_unique<Impl>(Checked(settings))) {}
 Server::~Server() = default;
 
 int Server::Bind() {

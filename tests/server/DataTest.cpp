@@ -1,11 +1,13 @@
 // The authored configuration tables and rules hang together the way the game reads them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "server/GameData.h"
 #include "server/GameClock.h"
+#include "server/Server.h"
 #include "server/Settings.h"
 
 namespace {
@@ -153,5 +155,16 @@ TEST(Clock, DaysChangeAtLocalMidnight) {
   for (auto& k : cases) EXPECT_EQ(clock.DayOf(k.ms), k.day) << k.ms;
   EXPECT_THROW(hsrv::GameClock("No/Such_Zone"), std::invalid_argument);
   EXPECT_THROW(hsrv::GameClock("../../etc/passwd"), std::invalid_argument);
+}
+}  // namespace
+
+namespace {
+TEST(Settings, DevelopmentModeRefusesAnAddressBeyondLoopback) {
+  hsrv::Settings s;
+  s.dev = true;
+  s.host = "0.0.0.0";
+  s.db = testing::TempDir() + "/never-created.db";
+  EXPECT_THROW(hsrv::Server server(s), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(s.db));
 }
 }  // namespace

@@ -1,5 +1,5 @@
-// The executable as a process. kill -9 in the middle of a burst of writes from many players: after a restart every answered
-// request is in the database and each player's rows agree with each other.
+// The executable as a process: kill -9 in the middle of a burst of writes from many players (after a
+// restart every answered request is in the database and each player's rows agree), SIGTERM, the log.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
