@@ -13,7 +13,7 @@ class Overlay : public SdkTest {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
-    AdLoader::Instance().ClearForTest();
+    AdLoader::Instance()->ClearForTest();
     std::string err;
     eng::RendererOptions ro;
     ro.backend = eng::RenderBackend::Offscreen;
@@ -24,7 +24,7 @@ class Overlay : public SdkTest {
     overlay = std::make_unique<eng::AdOverlay>(driver->GetEngine(), renderer.get());
   }
   void TearDown() override {
-    AdLoader::Instance().ClearForTest();
+    AdLoader::Instance()->ClearForTest();
     overlay.reset();
     driver.reset();
   }
@@ -66,7 +66,7 @@ class Overlay : public SdkTest {
 
 TEST_F(Overlay, RewardedVideoWatchedToTheEndEarnsItsReward) {
   Set("ad.reward_seconds", "6");
-  AdService::Instance().LoadAndShow(
+  AdService::Instance()->LoadAndShow(
       EAdType::Reward, AdParamBuilder().SetAdId("p0000000000r01").SetAdType("1"),
       [&](bool ok) { events.push_back(ok ? "reward" : "failed"); }, [&] { events.push_back("click"); },
       [&] { events.push_back("close"); });
@@ -86,12 +86,12 @@ TEST_F(Overlay, RewardedVideoWatchedToTheEndEarnsItsReward) {
   ASSERT_TRUE(Frames([&] { return events.size() >= 3; }));
   EXPECT_EQ(events, (std::vector<std::string>{"click", "reward", "close"}));
   EXPECT_FALSE(overlay->IsShowing());
-  EXPECT_EQ(AdService::Instance().GetAdInfo("p0000000000r01")->status, EAdStatus::Close);
+  EXPECT_EQ(AdService::Instance()->GetAdInfo("p0000000000r01")->status, EAdStatus::Close);
 }
 
 TEST_F(Overlay, ClosingARewardedVideoEarlyEarnsNothing) {
   Set("ad.reward_seconds", "15");
-  AdService::Instance().LoadAndShow(
+  AdService::Instance()->LoadAndShow(
       EAdType::Reward, AdParamBuilder().SetAdId("p0000000000r02").SetAdType("1"),
       [&](bool ok) { events.push_back(ok ? "reward" : "failed"); }, nullptr, [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
@@ -104,7 +104,7 @@ TEST_F(Overlay, ClosingARewardedVideoEarlyEarnsNothing) {
 }
 
 TEST_F(Overlay, InterstitialSplashAndFeed) {
-  AdService::Instance().LoadAndShow(EAdType::Interstitial, AdParamBuilder().SetAdId("p0000000000i01").SetAdType("3"),
+  AdService::Instance()->LoadAndShow(EAdType::Interstitial, AdParamBuilder().SetAdId("p0000000000i01").SetAdType("3"),
                                     [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr,
                                     [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
@@ -116,7 +116,7 @@ TEST_F(Overlay, InterstitialSplashAndFeed) {
 
   events.clear();
   Set("ad.splash_seconds", "3");
-  AdService::Instance().LoadAndShow(EAdType::Splash, AdParamBuilder().SetAdId("p0000000000s01").SetAdType("0"),
+  AdService::Instance()->LoadAndShow(EAdType::Splash, AdParamBuilder().SetAdId("p0000000000s01").SetAdType("0"),
                                     [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr,
                                     [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
@@ -126,16 +126,16 @@ TEST_F(Overlay, InterstitialSplashAndFeed) {
 
   events.clear();
   bool loaded = false;
-  AdService::Instance().Load(EAdType::Feed, AdParamBuilder().SetAdId("p0000000000f01").SetAdType("2").SetViewSize({25, 1300, 700, 200}),
+  AdService::Instance()->Load(EAdType::Feed, AdParamBuilder().SetAdId("p0000000000f01").SetAdType("2").SetViewSize({25, 1300, 700, 200}),
                              [&](bool b) { loaded = b; }, false);
   ASSERT_TRUE(Frames([&] { return loaded; }));
-  AdService::Instance().Show("p0000000000f01", false, nullptr, [&] { events.push_back("shown"); }, nullptr,
+  AdService::Instance()->Show("p0000000000f01", false, nullptr, [&] { events.push_back("shown"); }, nullptr,
                              [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
   Seconds(0.2);
   Screenshot("ad_feed.png");
   EXPECT_FALSE(overlay->Tap(375, 400)) << "the game behind a banner keeps its taps";
-  AdService::Instance().CloseFeedAd("p0000000000f01");
+  AdService::Instance()->CloseFeedAd("p0000000000f01");
   ASSERT_TRUE(Frames([&] { return !overlay->IsShowing(); }));
   EXPECT_EQ(events, (std::vector<std::string>{"shown", "close"}));
 }

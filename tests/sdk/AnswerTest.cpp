@@ -28,18 +28,18 @@ class Answers : public SdkTest {};
 TEST_F(Answers, GuestLoginStoresTheRecordBeforeTheHandlerRunsOnTheMainThread) {
   std::optional<TouristLoginJsonData> got;
   std::thread::id handlerThread;
-  NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>(
+  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>(
       [&](const TouristLoginJsonData& d) {
         got = d;
         handlerThread = std::this_thread::get_id();
-        EXPECT_EQ(SdkLocalCacal::Instance().GetSdkData().id, d.id);  // stored first
+        EXPECT_EQ(SdkLocalCacal::Instance()->GetSdkData().id, d.id);  // stored first
       },
       nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
   EXPECT_FALSE(got) << "handlers run only in the dispatch";
   ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
-  SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(r.loginType, 1);
   EXPECT_EQ(r.product_id, "10001");
   EXPECT_EQ(r.version, "1.0.0");
@@ -61,7 +61,7 @@ TEST_F(Answers, GuestLoginStoresTheRecordBeforeTheHandlerRunsOnTheMainThread) {
   // The guest id belongs to the installation: a second login answers the same account.
   std::string first = r.id;
   got.reset();
-  NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { got = d; }, nullptr));
+  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { got = d; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
   EXPECT_EQ(got->id, first);
 }
@@ -70,16 +70,16 @@ TEST_F(Answers, GuestLoginAfterWeChatKeepsTheWeChatFlagAndTakesTheGuestIdentity)
   Set("wx.nickname", "小农");
   Set("wx.headimgurl", "https://localhost/a.png");
   std::optional<TouristLoginJsonData> wx, guest;
-  NorvRNative::Instance().vchatLogin(std::make_shared<WXCallBack>([&](const TouristLoginJsonData& d) { wx = d; }, nullptr));
+  NorvRNative::Instance()->vchatLogin(std::make_shared<WXCallBack>([&](const TouristLoginJsonData& d) { wx = d; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return wx.has_value(); }));
-  SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(r.loginType, 2);
   EXPECT_TRUE(r.wxLogined);
   EXPECT_EQ(r.nickname, "小农");
   EXPECT_EQ(r.headimgurl, "https://localhost/a.png");
-  NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { guest = d; }, nullptr));
+  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { guest = d; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return guest.has_value(); }));
-  r = SdkLocalCacal::Instance().GetSdkData();
+  r = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(r.loginType, 1);
   EXPECT_TRUE(r.wxLogined);
   EXPECT_EQ(r.id, guest->id);
@@ -97,7 +97,7 @@ TEST_F(Answers, LoginFailuresAreClassifiedByTheirStatus) {
     Set("guest", "fail");
     Set("guest.status", status);
     std::optional<ELoginFailStatus> got;
-    NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>(nullptr, [&](ELoginFailStatus s) { got = s; }));
+    NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>(nullptr, [&](ELoginFailStatus s) { got = s; }));
     ASSERT_TRUE(PumpUntil([&] { return got.has_value(); })) << status;
     EXPECT_EQ(*got, expected) << status;
   }
@@ -110,12 +110,12 @@ TEST_F(Answers, AuthenticationSuccessStoresWhetherTheHolderIsAnAdult) {
     std::optional<int> got;
     AuthenticationJsonData a;
     a.uid = "777";
-    NorvRNative::Instance().authentication(
+    NorvRNative::Instance()->authentication(
         &a, std::make_shared<AuthenticationCompleteCallBack>([&](int r) { got = r; }, nullptr, nullptr, nullptr));
     ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
     EXPECT_EQ(*got, result);
-    EXPECT_EQ(SdkLocalCacal::Instance().GetSdkData().whether_asult, adult);
-    EXPECT_FALSE(SdkLocalCacal::Instance().GetSdkData().real_name_authenticated);
+    EXPECT_EQ(SdkLocalCacal::Instance()->GetSdkData().whether_asult, adult);
+    EXPECT_FALSE(SdkLocalCacal::Instance()->GetSdkData().real_name_authenticated);
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(Answers, WithdrawalAnswers) {
   bool called = false;
   const WithdrawSuccessInfo* info = reinterpret_cast<const WithdrawSuccessInfo*>(1);
   Set("withdraw", "empty");
-  NorvRNative::Instance().vchatWithdrawal(std::string("{\"withdraw_id\":\"3\"}"),
+  NorvRNative::Instance()->vchatWithdrawal(std::string("{\"withdraw_id\":\"3\"}"),
                                           std::make_shared<VchatWithdrawalCallBack>(
                                               [&](const WithdrawSuccessInfo* i) { called = true; info = i; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return called; }));
@@ -131,7 +131,7 @@ TEST_F(Answers, WithdrawalAnswers) {
 
   Set("withdraw", "success");
   std::optional<WithdrawSuccessInfo> ok;
-  NorvRNative::Instance().vchatWithdrawal(std::string("{\"withdraw_id\":\"3\",\"change_amount\":\"3000\"}"),
+  NorvRNative::Instance()->vchatWithdrawal(std::string("{\"withdraw_id\":\"3\",\"change_amount\":\"3000\"}"),
                                           std::make_shared<VchatWithdrawalCallBack>(
                                               [&](const WithdrawSuccessInfo* i) { if (i) ok = *i; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return ok.has_value(); }));
@@ -141,30 +141,30 @@ TEST_F(Answers, WithdrawalAnswers) {
   Set("withdraw", "fail");
   Set("withdraw.status", "400002");
   std::vector<std::string> fail;
-  NorvRNative::Instance().vchatWithdrawal(std::string("{}"), std::make_shared<VchatWithdrawalCallBack>(
+  NorvRNative::Instance()->vchatWithdrawal(std::string("{}"), std::make_shared<VchatWithdrawalCallBack>(
       nullptr, [&](const std::string& m, const std::string& s) { fail = {m, s}; }));
   ASSERT_TRUE(PumpUntil([&] { return !fail.empty(); }));
   EXPECT_EQ(fail, (std::vector<std::string>{"提现失败", "400002"}));
 }
 
 TEST_F(Answers, RiskControlSuccessSetsTheFlagBeforeLaterHandlersRun) {
-  SdkMain::Instance().isInitOk = false;
+  SdkMain::Instance()->isInitOk = false;
   bool guardedCallMade = false;
-  NorvRNative::Instance().init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(
+  NorvRNative::Instance()->init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(
       [&] {
-        NorvRNative::Instance().equipmentJudgment(std::make_shared<EquipmentControlCallBack>(nullptr, nullptr));
+        NorvRNative::Instance()->equipmentJudgment(std::make_shared<EquipmentControlCallBack>(nullptr, nullptr));
         guardedCallMade = CallCount("equipmentJudgment") == 1;
       },
       nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
-  EXPECT_TRUE(SdkMain::Instance().isInitOk.load()) << "set on the SDK thread, before any dispatch";
+  EXPECT_TRUE(SdkMain::Instance()->isInitOk.load()) << "set on the SDK thread, before any dispatch";
   ASSERT_TRUE(PumpUntil([&] { return guardedCallMade; }));
 }
 
 TEST_F(Answers, PagesAgreementAndDeviceCheckReachTheirHandlers) {
   int help = 0, about = 0, bind = 0, cancel = 0, allow = 0, refuse = 0;
   std::string agreement;
-  auto& n = NorvRNative::Instance();
+  auto& n = *NorvRNative::Instance();
   n.help(std::make_shared<HelpCompleteCallBack>([&] { help++; }, nullptr));
   n.aboutUs(std::make_shared<AboutUsCompleteCallBack>([&] { about++; }, nullptr));
   n.bindPhone(std::make_shared<BindPhoneCompleteCallBack>([&] { bind++; }, nullptr));
@@ -196,26 +196,26 @@ TEST_F(Answers, AnUnreadableLoginAnswerIsDroppedAndLeavesTheRecord) {
   proxy->Invoke("onSuccess", eng::JavaArgs({eng::JavaValue{bad}}));
   Settle();
   EXPECT_FALSE(called);
-  EXPECT_EQ(SdkLocalCacal::Instance().GetSdkData().id, "777");
+  EXPECT_EQ(SdkLocalCacal::Instance()->GetSdkData().id, "777");
   EXPECT_TRUE(log.Contains("TouristLoginJsonData"));
 }
 
 TEST_F(Answers, StoredRecordIsAFreshCopySealedAtRest) {
-  SdkLocalCacal::Instance().ClearSdkData();
-  SdkDataSet fresh = SdkLocalCacal::Instance().GetSdkData();
+  SdkLocalCacal::Instance()->ClearSdkData();
+  SdkDataSet fresh = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(fresh.loginType, 0);
   EXPECT_EQ(fresh.id, "");
   EXPECT_FALSE(fresh.wxLogined);
   fresh.id = "changed";
-  EXPECT_EQ(SdkLocalCacal::Instance().GetSdkData().id, "");
-  EXPECT_EQ(SdkMain::Instance().IsLogin(), 0);
+  EXPECT_EQ(SdkLocalCacal::Instance()->GetSdkData().id, "");
+  EXPECT_EQ(SdkMain::Instance()->IsLogin(), 0);
   fresh.access_token = "secret-token-text";
   fresh.loginType = 2;
-  SdkLocalCacal::Instance().SetSdkData(fresh);
-  EXPECT_EQ(SdkMain::Instance().IsLogin(), 2);
+  SdkLocalCacal::Instance()->SetSdkData(fresh);
+  EXPECT_EQ(SdkMain::Instance()->IsLogin(), 2);
   std::ifstream f(eng::Prefs::Shared().FilePath());
   std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all.find("secret-token-text"), std::string::npos);
   eng::Prefs::Shared().SetString("sdklocal", "{broken");
-  EXPECT_THROW(SdkLocalCacal::Instance().GetSdkData(), std::runtime_error);
+  EXPECT_THROW(SdkLocalCacal::Instance()->GetSdkData(), std::runtime_error);
 }

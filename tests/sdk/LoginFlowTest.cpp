@@ -40,11 +40,11 @@ TEST_F(LoginFlow, EveryPathReportsItsCodes) {
     // Fresh installation state: nothing authenticated yet.
     std::filesystem::remove(DataDir() / "standin" / "installation.properties");
     for (auto [k, v] : f.settings) Set(k, v);
-    SdkMain::Instance().isInitOk = false;
+    SdkMain::Instance()->isInitOk = false;
     std::vector<ESdkLoginCode> got;
     AdParamList list;
     list.Add(AdParamBuilder().SetAdId("p0123456789abc").SetAdType("1"));
-    SdkMain::Instance().NorvRLogin([&](ESdkLoginCode c) { got.push_back(c); }, list);
+    SdkMain::Instance()->NorvRLogin([&](ESdkLoginCode c) { got.push_back(c); }, list);
     PumpUntil([&] { return got.size() >= f.expected.size(); });
     Settle();
     EXPECT_EQ(got, f.expected) << f.name;
@@ -56,21 +56,21 @@ TEST_F(LoginFlow, InitSdkStoresQueryIdAndChannel) {
   Set("init3rd.query_id", "qid-42");
   Set("channel", "store-a");
   std::optional<bool> ok;
-  SdkMain::Instance().InitSdk([&](bool b) { ok = b; }, AdParamList{});
+  SdkMain::Instance()->InitSdk([&](bool b) { ok = b; }, AdParamList{});
   ASSERT_TRUE(PumpUntil([&] { return ok.has_value(); }));
   EXPECT_TRUE(*ok);
-  EXPECT_EQ(SdkMain::Instance().queryID, "qid-42");
-  EXPECT_EQ(SdkMain::Instance().chanel, "store-a");
+  EXPECT_EQ(SdkMain::Instance()->queryID, "qid-42");
+  EXPECT_EQ(SdkMain::Instance()->chanel, "store-a");
   Set("init3rd", "fail");
   ok.reset();
-  SdkMain::Instance().InitSdk([&](bool b) { ok = b; }, AdParamList{});
+  SdkMain::Instance()->InitSdk([&](bool b) { ok = b; }, AdParamList{});
   ASSERT_TRUE(PumpUntil([&] { return ok.has_value(); }));
   EXPECT_FALSE(*ok);
 }
 
 TEST_F(LoginFlow, AnswersRunOnePerFrameInTheOrderTheyCame) {
   std::vector<int> order;
-  auto& n = NorvRNative::Instance();
+  auto& n = *NorvRNative::Instance();
   for (int i = 0; i < 3; ++i) n.help(std::make_shared<HelpCompleteCallBack>([&order, i] { order.push_back(i); }, nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
   std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -32,7 +32,7 @@ struct Case {
 class NativeBridge : public SdkTest {};
 
 TEST_F(NativeBridge, EveryCentreCallPassesItsArgumentsInOrder) {
-  auto& n = NorvRNative::Instance();
+  auto& n = *NorvRNative::Instance();
   AuthenticationJsonData auth;
   auth.uid = "777";
   auth.product_id = "10001";
@@ -83,7 +83,7 @@ TEST_F(NativeBridge, EveryCentreCallPassesItsArgumentsInOrder) {
   EXPECT_EQ(n.getChannel(), "desktop");
 
   // The object forms of authentication, withdrawal and SSTrack pass the Java object itself.
-  auto& h = AndroidToEngineHelperNative::Instance();
+  auto& h = *AndroidToEngineHelperNative::Instance();
   std::map<std::string, SdkJsonValue> values{{"uid", std::string("777")}, {"withdraw_id", 3}};
   eng::JavaObject obj = h.CreateJsonObject(&values);
   n.authentication(obj, Make<AuthenticationCompleteCallBack>());
@@ -99,16 +99,16 @@ TEST_F(NativeBridge, EveryCentreCallPassesItsArgumentsInOrder) {
 }
 
 TEST_F(NativeBridge, CancellingTheAccountForgetsTheWeChatLoginAtOnce) {
-  SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   r.wxLogined = true;
-  SdkLocalCacal::Instance().SetSdkData(r);
-  NorvRNative::Instance().cancleAccount(Make<CancleAccountCompleteCallBack>());
-  EXPECT_FALSE(SdkLocalCacal::Instance().GetSdkData().wxLogined);
+  SdkLocalCacal::Instance()->SetSdkData(r);
+  NorvRNative::Instance()->cancleAccount(Make<CancleAccountCompleteCallBack>());
+  EXPECT_FALSE(SdkLocalCacal::Instance()->GetSdkData().wxLogined);
 }
 
 TEST_F(NativeBridge, GuardsRefuseWithTheirLogLinesAndMakeNoCall) {
-  auto& n = NorvRNative::Instance();
-  SdkMain::Instance().isInitOk = false;
+  auto& n = *NorvRNative::Instance();
+  SdkMain::Instance()->isInitOk = false;
   LogCapture log;
   const Case guarded[] = {
       {"antiAddiction", [&] { n.antiAddiction(Make<AntiAddictionCompleteCallBack>()); }, "E:风控SDK初始化失败！"},
@@ -149,7 +149,7 @@ TEST_F(NativeBridge, GuardsRefuseWithTheirLogLinesAndMakeNoCall) {
 }
 
 TEST_F(NativeBridge, HelperAndVendorCalls) {
-  auto& h = AndroidToEngineHelperNative::Instance();
+  auto& h = *AndroidToEngineHelperNative::Instance();
   h.InitAppLogConfig("app1", "ch1");
   EXPECT_EQ(LastCall("InitAppLogConfig"), "activity|app1|ch1");
   EXPECT_EQ(h.CreateJsonObject(nullptr).ToString(), "{}");
@@ -164,7 +164,7 @@ TEST_F(NativeBridge, HelperAndVendorCalls) {
   EXPECT_EQ(h.CreateAndroidObject("java.lang.StringBuilder").ClassName(), "java.lang.StringBuilder");
   EXPECT_EQ(LastCall("CreateObject"), "java.lang.StringBuilder");
 
-  auto& v = ShuziNative::Instance();
+  auto& v = *ShuziNative::Instance();
   const auto& ctx = eng::JavaClass("com.homestead.engine.GamePlayer").GetStaticObject("currentActivity", "android.app.Activity");
   v.ShuZiInit(ctx, "vendor-app");
   EXPECT_EQ(LastCall("Main.init"), "activity|vendor-app");
@@ -180,8 +180,8 @@ TEST_F(NativeBridge, HelperAndVendorCalls) {
 TEST_F(NativeBridge, AJavaExceptionReachesTheCallerAndTheBridgeStaysUsable) {
   Set("throw.pass", "stand-in refused");
   LogCapture log;
-  EXPECT_THROW(NorvRNative::Instance().pass(), eng::JavaError);
+  EXPECT_THROW(NorvRNative::Instance()->pass(), eng::JavaError);
   EXPECT_TRUE(log.Contains("stand-in refused"));
-  NorvRNative::Instance().pass();
+  NorvRNative::Instance()->pass();
   EXPECT_EQ(CallCount("pass"), 2);
 }

@@ -14,7 +14,7 @@ TEST_F(Proxies, InitAnswersCarryTheirArgumentsInOrder) {
   Set("init3rd.query_id", "qid-7");
   Set("init3rd.open_page", "true");
   std::vector<std::string> got;
-  NorvRNative::Instance().init3rdSdk(true, "{\"list\":[]}", std::make_shared<NorvRiskControlSystemInitCallBack>(
+  NorvRNative::Instance()->init3rdSdk(true, "{\"list\":[]}", std::make_shared<NorvRiskControlSystemInitCallBack>(
       [&](const std::string& q, bool page) { got.push_back("success:" + q + (page ? ":page" : ":nopage")); },
       [&] { got.push_back("fail"); }, [&](const std::string& o) { got.push_back("oaid:" + o); }));
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= 2; }));
@@ -24,7 +24,7 @@ TEST_F(Proxies, InitAnswersCarryTheirArgumentsInOrder) {
 TEST_F(Proxies, EveryPageFailureAndTheNotificationFailureReachTheirHandlers) {
   Set("page", "fail");
   std::vector<std::string> got;
-  auto& n = NorvRNative::Instance();
+  auto& n = *NorvRNative::Instance();
   auto note = [&](const char* s) { return [&got, s] { got.push_back(s); }; };
   n.help(std::make_shared<HelpCompleteCallBack>(nullptr, note("help")));
   n.aboutUs(std::make_shared<AboutUsCompleteCallBack>(nullptr, note("about")));
@@ -39,7 +39,7 @@ TEST_F(Proxies, EveryPageFailureAndTheNotificationFailureReachTheirHandlers) {
 TEST_F(Proxies, CancellationLogsOnTheSdkThreadAndRisksFailAndAntiAddictionPaths) {
   LogCapture log;
   int cancelled = 0;
-  NorvRNative::Instance().cancleAccount(std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled++; }, nullptr));
+  NorvRNative::Instance()->cancleAccount(std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled++; }, nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
   EXPECT_TRUE(log.Has("M: CancleAccountSuccess!  "));
   EXPECT_EQ(cancelled, 0);
@@ -49,8 +49,8 @@ TEST_F(Proxies, CancellationLogsOnTheSdkThreadAndRisksFailAndAntiAddictionPaths)
   Set("risk", "fail");
   Set("anti.offline_after_ms", "3");
   std::vector<std::string> got;
-  NorvRNative::Instance().init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(nullptr, [&] { got.push_back("risk-fail"); }));
-  NorvRNative::Instance().antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
+  NorvRNative::Instance()->init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(nullptr, [&] { got.push_back("risk-fail"); }));
+  NorvRNative::Instance()->antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
       [&] { got.push_back("anti-ok"); }, nullptr, [&] { got.push_back("offline"); }));
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }));
   Settle();

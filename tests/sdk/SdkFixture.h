@@ -35,7 +35,7 @@ class JvmEnvironment : public ::testing::Environment {
     std::string err;
     ASSERT_TRUE(eng::StartDesktopJvm(s, &err)) << err;
     eng::Prefs::ConfigureShared({DataDir() / "prefs", {"sdklocal"}});
-    SdkMain::Instance().Init();
+    SdkMain::CreateInstance();
   }
   void TearDown() override { std::filesystem::remove_all(DataDir()); }
 };
@@ -90,7 +90,7 @@ class SdkTest : public ::testing::Test {
     Set("delay_ms", "1");
     Set("ad.load_ms", "1");
     Set("ad.auto_watch_ms", "5");
-    auto& m = SdkMain::Instance();
+    auto& m = *SdkMain::Instance();
     m.sdkConfig.product_id = "10001";
     m.sdkConfig.WxAppId = "wx123";
     m.sdkConfig.AdEnable = true;
@@ -104,7 +104,7 @@ class SdkTest : public ::testing::Test {
     SdkDataSet r;
     r.id = "777";
     r.access_token = "tok";
-    SdkLocalCacal::Instance().SetSdkData(r);
+    SdkLocalCacal::Instance()->SetSdkData(r);
   }
 };
 

@@ -2,6 +2,6 @@
 
 void TAEventBase::Track() const {
   std::string text = json_ ? json_() : "{}";
-  NorvRNative::Instance().SSTrack(name, text);
+  NorvRNative::Instance()->SSTrack(name, text);
   sdklog::Message("json :" + text);
 }

@@ -17,7 +17,7 @@ class TaAPIHelper {
   template <class T>
   static void Track(const std::string& name, const T& record) {
     std::string text = rec::ToJsonText(record);
-    NorvRNative::Instance().SSTrack(name, text);
+    NorvRNative::Instance()->SSTrack(name, text);
     sdklog::Message("埋点 事件" + name + ":" + text);
   }
   // Every value as text in a Java JSON object; any failure is logged and the event dropped.

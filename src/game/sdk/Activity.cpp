@@ -3,10 +3,6 @@
 #include "game/sdk/SdkJavaNames.h"
 #include "game/sdk/SdkLog.h"
 
-Activity& Activity::Instance() {
-  static Activity instance;
-  return instance;
-}
 
 Activity::Activity() {
   sdklog::Message("Activity init");

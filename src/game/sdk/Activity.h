@@ -1,15 +1,16 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include "engine/java/JavaClass.h"
 
 // The current Android activity, passed first by almost every SDK call.
-class Activity {
+class Activity : public SingletonTemplate<Activity> {
  public:
-  static Activity& Instance();
 
   eng::JavaObject context;     // the engine player's currentActivity
   eng::JavaClass activityCls;  // the engine's Java player class
   eng::JavaObject activityObj; // PlayerActivityEx.sPlayer
 
  private:
+  friend class SingletonTemplate<Activity>;
   Activity();
 };

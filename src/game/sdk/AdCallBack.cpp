@@ -75,7 +75,7 @@ void AdCallBackEx::OnLoadFailed(const std::string& id, EAdStatus state, const ch
   adInfo->status = state;
   InvokeIf(state == EAdStatus::LoadFail ? adInfo->callBack.AdLoadFail : adInfo->callBack.AdLoadTimeout, id);
   if (adInfo->isPreLoad) {
-    if (adInfo->loadFailCount < SdkMain::Instance().sdkConfig.MaxLoad) AdLoader::Instance().LoadAd(adInfo);
+    if (adInfo->loadFailCount < SdkMain::Instance()->sdkConfig.MaxLoad) AdLoader::Instance()->LoadAd(adInfo);
     else InvokeIf(adInfo->callBack.preLoadFail, id);
   }
   sdklog::Message(logLine + Seconds());

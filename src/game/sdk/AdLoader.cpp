@@ -7,10 +7,6 @@
 #include "game/sdk/FunctionAnalysis.h"
 #include "game/sdk/SdkLog.h"
 
-AdLoader& AdLoader::Instance() {
-  static AdLoader instance;
-  return instance;
-}
 
 std::shared_ptr<AdInfo> AdLoader::GetAdInfo(const std::string& id) const {
   auto it = adInfoDic.find(id);
@@ -30,7 +26,7 @@ void AdLoader::LoadAd(std::shared_ptr<AdInfo> info) {
   std::ostringstream now;
   now << FunctionAnalysis::Now();
   auto cb = std::make_shared<AdCallBackEx>(info);
-  auto& native = AdManagerNative::Instance();
+  auto& native = *AdManagerNative::Instance();
   const std::string json = info->adParam.ToJson();
   switch (info->adType) {
     case EAdType::Splash:
@@ -52,13 +48,9 @@ void AdLoader::LoadAd(std::shared_ptr<AdInfo> info) {
   }
 }
 
-AdShower& AdShower::Instance() {
-  static AdShower instance;
-  return instance;
-}
 
 void AdShower::ShowAd(const std::string& id) {
-  auto info = AdLoader::Instance().GetAdInfo(id);
+  auto info = AdLoader::Instance()->GetAdInfo(id);
   if (!info) {
     sdklog::Error("ShowAd: placement " + id + " is not registered");
     return;
@@ -66,7 +58,7 @@ void AdShower::ShowAd(const std::string& id) {
   sdklog::Message("ShowAd ad:" + info->adParam.mPlacementId);
   if (info->status != EAdStatus::Loaded) return;
   info->eventInfo.showCount++;
-  auto& native = AdManagerNative::Instance();
+  auto& native = *AdManagerNative::Instance();
   const auto& v = info->adParam.viewSize;
   switch (info->adType) {
     case EAdType::Splash:

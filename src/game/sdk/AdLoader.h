@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -6,9 +7,8 @@
 #include "game/sdk/AdInfo.h"
 
 // Registry of placements; a record stays for the life of the process.
-class AdLoader {
+class AdLoader : public SingletonTemplate<AdLoader> {
  public:
-  static AdLoader& Instance();
   std::shared_ptr<AdInfo> GetAdInfo(const std::string& id) const;
   void LoadAd(const std::string& id);
   void LoadAd(std::shared_ptr<AdInfo> info);
@@ -21,8 +21,7 @@ class AdLoader {
   std::map<std::string, std::shared_ptr<AdInfo>> adInfoDic;
 };
 
-class AdShower {
+class AdShower : public SingletonTemplate<AdShower> {
  public:
-  static AdShower& Instance();
   void ShowAd(const std::string& id);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <memory>
 #include <string>
 
@@ -7,9 +8,8 @@
 class AdCallBack;
 
 // The host app's advert manager. Loads are refused here, as failures, while adverts are disabled.
-class AdManagerNative {
+class AdManagerNative : public SingletonTemplate<AdManagerNative> {
  public:
-  static AdManagerNative& Instance();
 
   void SplashAdLoad(const std::string& adId, const std::string& adCodeId, const std::string& json,
                     std::shared_ptr<AdCallBack> adCallBack);
@@ -25,6 +25,7 @@ class AdManagerNative {
   eng::JavaObject AdManager;
 
  private:
+  friend class SingletonTemplate<AdManagerNative>;
   AdManagerNative();
   // False (after failing the load through the callback) when adverts are disabled.
   bool AdsEnabled(const std::string& adId, const std::shared_ptr<AdCallBack>& cb);

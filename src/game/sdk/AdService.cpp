@@ -4,10 +4,6 @@
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdManagerNative.h"
 
-AdService& AdService::Instance() {
-  static AdService instance;
-  return instance;
-}
 
 void AdService::TrackPlain(const char* name, const AdInfo& info) {
   if (!enableTrack) return;
@@ -31,7 +27,7 @@ void AdService::TrackShow(const AdInfo& info, bool ready, bool effective) {
 
 void AdService::LoadAndShow(EAdType adType, const AdParamBuilder& adParam, std::function<void(bool)> result,
                             std::function<void()> click, std::function<void()> close) {
-  auto info = AdLoader::Instance().GetAdInfo(adParam.mPlacementId);
+  auto info = AdLoader::Instance()->GetAdInfo(adParam.mPlacementId);
   if (!info) {
     info = std::make_shared<AdInfo>();
     info->adParam = adParam;
@@ -54,7 +50,7 @@ void AdService::LoadAndShow(EAdType adType, const AdParamBuilder& adParam, std::
   cb.AdShowFail = failed;
   cb.AdLoadSuccess = [this, info](const std::string&) {
     current = info;
-    AdShower::Instance().ShowAd(info->adParam.mPlacementId);
+    AdShower::Instance()->ShowAd(info->adParam.mPlacementId);
   };
   cb.AdDismiss = [this, rec, close](const std::string&) {
     current = nullptr;
@@ -73,7 +69,7 @@ void AdService::LoadAndShow(EAdType adType, const AdParamBuilder& adParam, std::
       TrackShow(*rec, true, true);
     };
   }
-  AdLoader::Instance().LoadAd(info);
+  AdLoader::Instance()->LoadAd(info);
 }
 
 void AdService::Load(EAdType adType, const AdParamBuilder& adParam, std::function<void(bool)> loadResult,
@@ -96,12 +92,12 @@ void AdService::Load(EAdType adType, const AdParamBuilder& adParam, std::functio
     info->callBack.AdLoadTimeout = bad;
     info->callBack.AdLoadSuccess = ok;
   }
-  AdLoader::Instance().LoadAd(info);
+  AdLoader::Instance()->LoadAd(info);
 }
 
 void AdService::Show(const std::string& id, bool repeat, std::function<void()> rewardVerify,
                      std::function<void()> show, std::function<void()> click, std::function<void()> close) {
-  auto info = AdLoader::Instance().GetAdInfo(id);
+  auto info = AdLoader::Instance()->GetAdInfo(id);
   if (!info) return;
   TrackPlain(AdEventName::ad_trigger, *info);
   if (info->status == EAdStatus::LoadFail) TrackShow(*info, false, false);
@@ -118,7 +114,7 @@ void AdService::Show(const std::string& id, bool repeat, std::function<void()> r
   cb.AdDismiss = [this, info, close, repeat](const std::string&) {
     current = nullptr;
     if (close) close();
-    if (repeat) AdLoader::Instance().LoadAd(info);
+    if (repeat) AdLoader::Instance()->LoadAd(info);
     TrackPlain(AdEventName::ad_close, *info);
   };
   cb.RewardVerify = [this, rec, rewardVerify](const std::string&) {
@@ -126,20 +122,20 @@ void AdService::Show(const std::string& id, bool repeat, std::function<void()> r
     TrackPlain(AdEventName::ad_video_complete, *rec);
   };
   current = info;
-  AdShower::Instance().ShowAd(id);
+  AdShower::Instance()->ShowAd(id);
 }
 
 void AdService::CloseFeedAd(const std::string& id) {
-  auto info = AdLoader::Instance().GetAdInfo(id);
+  auto info = AdLoader::Instance()->GetAdInfo(id);
   if (!info || info->status != EAdStatus::Showing) return;
   if (info->callBack.AdDismiss) info->callBack.AdDismiss(id);
-  AdManagerNative::Instance().RemveFeedView(id);
+  AdManagerNative::Instance()->RemveFeedView(id);
   info->status = EAdStatus::None;
   TrackPlain(AdEventName::ad_close, *info);
 }
 
 std::optional<AdSpokesman> AdService::GetAdInfo(const std::string& id) const {
-  auto info = AdLoader::Instance().GetAdInfo(id);
+  auto info = AdLoader::Instance()->GetAdInfo(id);
   if (!info) return std::nullopt;
   return AdSpokesman::Of(*info);
 }

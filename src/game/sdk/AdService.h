@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,9 +31,8 @@ struct AdShowTrackFeild {
 };
 
 // Loads and shows adverts through the host app's advert manager; every handler runs on the main thread.
-class AdService {
+class AdService : public SingletonTemplate<AdService> {
  public:
-  static AdService& Instance();
 
   void LoadAndShow(EAdType adType, const AdParamBuilder& adParam, std::function<void(bool)> result,
                    std::function<void()> click, std::function<void()> close);

@@ -7,15 +7,11 @@
 #include "game/sdk/PageCallBacks.h"
 #include "game/sdk/SdkJavaNames.h"
 
-AndroidToEngineHelperNative& AndroidToEngineHelperNative::Instance() {
-  static AndroidToEngineHelperNative instance;
-  return instance;
-}
 
 AndroidToEngineHelperNative::AndroidToEngineHelperNative() : helper(sdkjava::kAndroidToEngineHelper) {}
 
 void AndroidToEngineHelperNative::InitAppLogConfig(const std::string& appId, const std::string& channel) {
-  helper.CallStatic("InitAppLogConfig", Activity::Instance().context, appId, channel);
+  helper.CallStatic("InitAppLogConfig", Activity::Instance()->context, appId, channel);
 }
 
 eng::JavaObject AndroidToEngineHelperNative::CreateAndroidObject(const std::string& className) {
@@ -56,17 +52,13 @@ eng::JavaObject AndroidToEngineHelperNative::CreateJsonObject(const std::map<std
 }
 
 int AndroidToEngineHelperNative::dpToPx(float dp) {
-  return helper.CallStatic<int32_t>("dpToPx", Activity::Instance().context, dp);
+  return helper.CallStatic<int32_t>("dpToPx", Activity::Instance()->context, dp);
 }
 
 int AndroidToEngineHelperNative::pxToDp(float px) {
-  return helper.CallStatic<int32_t>("pxToDp", Activity::Instance().context, px);
+  return helper.CallStatic<int32_t>("pxToDp", Activity::Instance()->context, px);
 }
 
-ShuziNative& ShuziNative::Instance() {
-  static ShuziNative instance;
-  return instance;
-}
 
 ShuziNative::ShuziNative() : vendor(sdkjava::kVendorMain) {}
 

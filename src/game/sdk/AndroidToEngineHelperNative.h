@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <map>
 #include <string>
 #include <variant>
@@ -10,9 +11,8 @@
 using SdkJsonValue = std::variant<std::monostate, std::string, int, int64_t, double, bool>;
 
 // The host app's utility class.
-class AndroidToEngineHelperNative {
+class AndroidToEngineHelperNative : public SingletonTemplate<AndroidToEngineHelperNative> {
  public:
-  static AndroidToEngineHelperNative& Instance();
 
   void InitAppLogConfig(const std::string& appId, const std::string& channel);
   eng::JavaObject CreateAndroidObject(const std::string& className);
@@ -27,13 +27,13 @@ class AndroidToEngineHelperNative {
   eng::JavaClass helper;
 
  private:
+  friend class SingletonTemplate<AndroidToEngineHelperNative>;
   AndroidToEngineHelperNative();
 };
 
 // The device-identity vendor's entry class.
-class ShuziNative {
+class ShuziNative : public SingletonTemplate<ShuziNative> {
  public:
-  static ShuziNative& Instance();
   void ShuZiInit(const eng::JavaObject& activity, const std::string& appId);
   eng::JavaObject getQueryID(const eng::JavaObject& activity, const std::string& channel, const std::string& message,
                              int number, std::shared_ptr<class ShuziNativeListener> listener);
@@ -42,5 +42,6 @@ class ShuziNative {
   eng::JavaClass vendor;
 
  private:
+  friend class SingletonTemplate<ShuziNative>;
   ShuziNative();
 };

@@ -22,7 +22,7 @@ LoginCallBackBase::LoginCallBackBase(const char* iface, int loginType) : SdkProx
 }
 
 void LoginCallBackBase::StoreLogin(const TouristLoginJsonData& d) const {
-  SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   r.loginType = loginType_;
   r.id = d.id;
   r.access_token = d.access_token;
@@ -36,7 +36,7 @@ void LoginCallBackBase::StoreLogin(const TouristLoginJsonData& d) const {
   r.whether_asult = d.whether_asult;
   r.version = d.version;
   if (loginType_ == 2) r.wxLogined = true;
-  SdkLocalCacal::Instance().SetSdkData(r);
+  SdkLocalCacal::Instance()->SetSdkData(r);
 }
 
 TouristLoginCallBack::TouristLoginCallBack(std::function<void(const TouristLoginJsonData&)> s,

@@ -10,23 +10,19 @@
 #include "game/sdk/SdkMain.h"
 
 namespace {
-const eng::JavaObject& Ctx() { return Activity::Instance().context; }
-const SdkMain& Main() { return SdkMain::Instance(); }
-const std::string& ProductId() { return SdkMain::Instance().sdkConfig.product_id; }
+const eng::JavaObject& Ctx() { return Activity::Instance()->context; }
+const SdkMain& Main() { return *SdkMain::Instance(); }
+const std::string& ProductId() { return SdkMain::Instance()->sdkConfig.product_id; }
 eng::JavaNull NullOf(const char* type) { return eng::JavaNull{eng::jni::SlashName(type)}; }
 }  // namespace
 
-NorvRNative& NorvRNative::Instance() {
-  static NorvRNative instance;
-  return instance;
-}
 
 NorvRNative::NorvRNative()
     : NorvRiskControlSystemCenter(sdkjava::kCenter),
       NorvRiskControlSystemCenterInstance(NorvRiskControlSystemCenter.CallStaticObject("getInstance", sdkjava::kCenter)) {}
 
 bool NorvRNative::RequiresInit() const {
-  if (SdkMain::Instance().isInitOk.load()) return true;
+  if (SdkMain::Instance()->isInitOk.load()) return true;
   sdklog::Error("风控SDK初始化失败！");
   return false;
 }
@@ -51,7 +47,7 @@ void NorvRNative::init3rdSdk(bool is_tkio, const eng::JavaObject& adparam,
 }
 
 void NorvRNative::init(std::shared_ptr<NorvRiskControlSystemCompleteCallBack> callBack) {
-  std::string uid = SdkLocalCacal::Instance().GetSdkData().id;
+  std::string uid = SdkLocalCacal::Instance()->GetSdkData().id;
   NorvRiskControlSystemCenterInstance.Call("init", Ctx(), uid, callBack);
 }
 
@@ -98,23 +94,23 @@ void NorvRNative::authentication(const eng::JavaObject& jsonData,
 
 void NorvRNative::bindPhone(std::shared_ptr<BindPhoneCompleteCallBack> callBack) {
   if (!RequiresInit()) return;
-  std::string uid = SdkLocalCacal::Instance().GetSdkData().id;
+  std::string uid = SdkLocalCacal::Instance()->GetSdkData().id;
   NorvRiskControlSystemCenterInstance.Call("bindPhone", Ctx(), Main().isDebug, Main().isLandscape, uid, callBack);
 }
 
 void NorvRNative::help(std::shared_ptr<HelpCompleteCallBack> callBack) {
-  std::string uid = SdkLocalCacal::Instance().GetSdkData().id;
+  std::string uid = SdkLocalCacal::Instance()->GetSdkData().id;
   NorvRiskControlSystemCenterInstance.Call("help", Ctx(), Main().isDebug, Main().isLandscape, uid, callBack);
 }
 
 void NorvRNative::cancleAccount(std::shared_ptr<CancleAccountCompleteCallBack> callBack) {
-  SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   NorvRiskControlSystemCenterInstance.Call("cancleAccount", Ctx(), Main().isDebug, Main().isLandscape, r.id,
                                            r.access_token, callBack);
   // The device forgets its WeChat login as soon as the cancellation is asked for.
-  SdkDataSet after = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet after = SdkLocalCacal::Instance()->GetSdkData();
   after.wxLogined = false;
-  SdkLocalCacal::Instance().SetSdkData(after);
+  SdkLocalCacal::Instance()->SetSdkData(after);
 }
 
 void NorvRNative::vchatLogin(std::shared_ptr<WXCallBack> callBack) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,9 +22,8 @@ class VchatWithdrawalCallBack;
 class NotificationCallBack;
 
 // The SDK centre. Every call is made on the main thread; answers come back through the proxies.
-class NorvRNative {
+class NorvRNative : public SingletonTemplate<NorvRNative> {
  public:
-  static NorvRNative& Instance();
 
   void init3rdSdk(bool is_tkio, const std::string& adparam, std::shared_ptr<NorvRiskControlSystemInitCallBack> callBack);
   void init3rdSdk(bool is_tkio, const eng::JavaObject& adparam, std::shared_ptr<NorvRiskControlSystemInitCallBack> callBack);
@@ -54,6 +54,7 @@ class NorvRNative {
   eng::JavaObject NorvRiskControlSystemCenterInstance;
 
  private:
+  friend class SingletonTemplate<NorvRNative>;
   NorvRNative();
   // The "requires init" guard: false (with the error logged) while the risk-control init has not succeeded.
   bool RequiresInit() const;

@@ -24,7 +24,7 @@ NorvRiskControlSystemCompleteCallBack::NorvRiskControlSystemCompleteCallBack(std
       NorvRiskControlSystemFailCallBack(std::move(fail)) {
   On("NorvRiskControlSystemSuccess", [this](const eng::JavaArgs&) {
     // Set at once, on the SDK thread: a guarded call queued after this answer must pass.
-    SdkMain::Instance().isInitOk.store(true);
+    SdkMain::Instance()->isInitOk.store(true);
     PushMainThreadTask([self = shared_from_this(), this] { InvokeIf(NorvRiskControlSystemSuccessCallBack); });
     return eng::JavaValue{};
   });
@@ -50,9 +50,9 @@ AuthenticationCompleteCallBack::AuthenticationCompleteCallBack(std::function<voi
       AuthenticationCloseCallBack(std::move(close)) {
   OnMain("AuthenticationSuccess", [this](const eng::JavaArgs& a) {
     int result = a.Int(0);
-    SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+    SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
     r.whether_asult = result > 0;
-    SdkLocalCacal::Instance().SetSdkData(r);
+    SdkLocalCacal::Instance()->SetSdkData(r);
     InvokeIf(AuthenticationSuccessCallBack, result);
   });
   OnMainCall("AuthenticationFail", &AuthenticationFailCallBack);

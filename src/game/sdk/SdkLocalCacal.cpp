@@ -2,10 +2,6 @@
 
 #include <stdexcept>
 
-SdkLocalCacal& SdkLocalCacal::Instance() {
-  static SdkLocalCacal instance;
-  return instance;
-}
 
 void SdkLocalCacal::ClearData(const std::string& key) { Store().DeleteKey(key); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <string>
 
 #include "engine/prefs/Prefs.h"
@@ -6,9 +7,8 @@
 #include "game/sdk/SdkDataSet.h"
 
 // The SDK's records in the application's preferences; "sdklocal" is sealed at rest by the store.
-class SdkLocalCacal {
+class SdkLocalCacal : public SingletonTemplate<SdkLocalCacal> {
  public:
-  static SdkLocalCacal& Instance();
   static constexpr const char* kKey = "sdklocal";
 
   // A fresh copy each call; throws std::runtime_error when the stored text is unreadable.

@@ -13,15 +13,13 @@
 #include "game/sdk/SdkLocalCacal.h"
 #include "game/sdk/SdkLog.h"
 #include "game/sdk/SdkTasks.h"
+#include "game/sdk/TaskQueue.h"
 
-SdkMain& SdkMain::Instance() {
-  static SdkMain instance;
-  return instance;
-}
 
 void SdkMain::Init() {
   if (inited_) return;
   inited_ = true;
+  TaskQueue::CreateInstance();
   // Proxies the Java collector lets go of are destroyed on the main thread, with their handlers.
   eng::JavaProxy::SetReleaseSink([](std::shared_ptr<eng::JavaProxy> p) { PushMainThreadTask([p] {}); });
   sdkConfig = SdkConfig::Load("SdkConfig");
@@ -47,7 +45,7 @@ void SdkMain::InitSdk(std::function<void(bool)> callback, const AdParamList& lis
         sdklog::Message("  init3rdSdk  成功! ");
         queryID = qid;
         sdklog::Message("queryID :" + queryID);
-        chanel = NorvRNative::Instance().getChannel();
+        chanel = NorvRNative::Instance()->getChannel();
         if (callback) callback(true);
       },
       [callback] {
@@ -55,7 +53,7 @@ void SdkMain::InitSdk(std::function<void(bool)> callback, const AdParamList& lis
         if (callback) callback(false);
       },
       [](const std::string&) {});
-  NorvRNative::Instance().init3rdSdk(true, rec::ToJsonText(list), proxy);
+  NorvRNative::Instance()->init3rdSdk(true, rec::ToJsonText(list), proxy);
 }
 
 void SdkMain::Report(ESdkLoginCode code) {
@@ -68,15 +66,15 @@ void SdkMain::NorvRLogin(std::function<void(ESdkLoginCode)> result, const AdPara
   auto proxy = std::make_shared<NorvRiskControlSystemInitCallBack>(
       [this](const std::string& qid, bool) {
         queryID = qid;
-        chanel = NorvRNative::Instance().getChannel();
+        chanel = NorvRNative::Instance()->getChannel();
         sdklog::Message("init3rdSdk 成功! queryID:" + queryID + ",chanel:" + chanel);
         FunctionAnalysis::End("init3rdSdk");
         FunctionAnalysis::Begin("touristLogin");
-        NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>(
+        NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>(
             [this](const TouristLoginJsonData&) {
               FunctionAnalysis::End("touristLogin");
               FunctionAnalysis::Begin("init");
-              NorvRNative::Instance().init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(
+              NorvRNative::Instance()->init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(
                   [this] { AfterRiskInit(); },
                   [this] {
                     FunctionAnalysis::End("init");
@@ -101,13 +99,13 @@ void SdkMain::NorvRLogin(std::function<void(ESdkLoginCode)> result, const AdPara
         FunctionAnalysis::End("init3rdSdk");
       },
       nullptr);
-  NorvRNative::Instance().init3rdSdk(true, rec::ToJsonText(list), proxy);
+  NorvRNative::Instance()->init3rdSdk(true, rec::ToJsonText(list), proxy);
 }
 
 void SdkMain::AfterRiskInit() {
   sdklog::Message("Sdk初始化成功!");
   FunctionAnalysis::End("init");
-  SdkDataSet r = SdkLocalCacal::Instance().GetSdkData();
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   AuthenticationJsonData auth;
   auth.product_id = r.product_id;
   auth.main_product_id = r.main_product_id;
@@ -116,12 +114,12 @@ void SdkMain::AfterRiskInit() {
   auth.uid = r.id;
   if (!r.real_name_authenticated) {
     FunctionAnalysis::Begin("authentication");
-    NorvRNative::Instance().authentication(
+    NorvRNative::Instance()->authentication(
         &auth, std::make_shared<AuthenticationCompleteCallBack>([this](int) { AfterAuthentication(); }, nullptr,
                                                                 [this] { Report(ESdkLoginCode::AuthenticationCancel); },
                                                                 [this] { Report(ESdkLoginCode::AuthenticationClose); }));
   } else if (!r.whether_asult) {
-    NorvRNative::Instance().antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
+    NorvRNative::Instance()->antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
         nullptr, [this] { Report(ESdkLoginCode::AntiInvalid); }, [this] { Report(ESdkLoginCode::TooYoung); }));
   }
   // The game goes on at once; a later code from the step above may follow.
@@ -130,8 +128,8 @@ void SdkMain::AfterRiskInit() {
 
 void SdkMain::AfterAuthentication() {
   FunctionAnalysis::End("authentication");
-  if (!SdkLocalCacal::Instance().GetSdkData().whether_asult) {
-    NorvRNative::Instance().antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
+  if (!SdkLocalCacal::Instance()->GetSdkData().whether_asult) {
+    NorvRNative::Instance()->antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
         [this] { Report(ESdkLoginCode::LoginComplate); }, [this] { Report(ESdkLoginCode::AntiInvalid); },
         [this] { Report(ESdkLoginCode::TooYoung); }));
   } else {
@@ -155,8 +153,8 @@ ELoginFailStatus SdkMain::analysisErroCode(const std::string& code) {
   return ELoginFailStatus::Other;
 }
 
-int SdkMain::IsLogin() { return SdkLocalCacal::Instance().GetSdkData().loginType; }
-bool SdkMain::IsAuthenticated() { return SdkLocalCacal::Instance().GetSdkData().real_name_authenticated; }
-bool SdkMain::IsWhetherAsult() { return SdkLocalCacal::Instance().GetSdkData().whether_asult; }
-bool SdkMain::IsWxLogined() { return SdkLocalCacal::Instance().GetSdkData().wxLogined; }
-bool SdkMain::IsVersionEquals() { return SdkLocalCacal::Instance().GetSdkData().version == version; }
+int SdkMain::IsLogin() { return SdkLocalCacal::Instance()->GetSdkData().loginType; }
+bool SdkMain::IsAuthenticated() { return SdkLocalCacal::Instance()->GetSdkData().real_name_authenticated; }
+bool SdkMain::IsWhetherAsult() { return SdkLocalCacal::Instance()->GetSdkData().whether_asult; }
+bool SdkMain::IsWxLogined() { return SdkLocalCacal::Instance()->GetSdkData().wxLogined; }
+bool SdkMain::IsVersionEquals() { return SdkLocalCacal::Instance()->GetSdkData().version == version; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SingletonTemplate.h"
 #include <atomic>
 #include <functional>
 #include <string>
@@ -9,11 +10,10 @@
 struct AdParamList;
 
 // The game's single entry to the platform SDK: settings, start-up facts and the two start-up flows.
-class SdkMain {
+class SdkMain : public SingletonTemplate<SdkMain> {
  public:
-  static SdkMain& Instance();
 
-  void Init();
+  void Init() override;
   // The per-frame step: one dispatch of the task queue.
   void Update();
 
@@ -37,6 +37,7 @@ class SdkMain {
   std::atomic<bool> isInitOk{false};
 
  private:
+  friend class SingletonTemplate<SdkMain>;
   SdkMain() = default;
   void Report(ESdkLoginCode code);
   void AfterRiskInit();

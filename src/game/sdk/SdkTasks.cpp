@@ -1,36 +1,12 @@
 #include "game/sdk/SdkTasks.h"
 
-#include <deque>
-#include <exception>
-#include <mutex>
+#include <memory>
 
-#include "game/sdk/SdkLog.h"
-
-namespace {
-std::mutex gMu;
-std::deque<std::function<void()>> gTasks;
-}  // namespace
+#include "game/sdk/MainThreadTask.h"
+#include "game/sdk/TaskQueue.h"
 
 void PushMainThreadTask(std::function<void()> work) {
-  std::lock_guard lock(gMu);
-  gTasks.push_back(std::move(work));
+  TaskQueue::Instance()->PushTask(std::make_shared<MainThreadTask>(std::move(work)));
 }
 
-void DispatchSdkTasks() {
-  while (true) {
-    std::function<void()> task;
-    {
-      std::lock_guard lock(gMu);
-      if (gTasks.empty()) return;
-      task = std::move(gTasks.front());
-      gTasks.pop_front();
-    }
-    if (!task) continue;
-    try {
-      task();
-      return;
-    } catch (const std::exception& e) {
-      sdklog::Error(std::string("queued SDK task failed: ") + e.what());
-    }
-  }
-}
+void DispatchSdkTasks() { TaskQueue::Instance()->Dispatch(); }
