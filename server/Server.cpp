@@ -18,6 +18,7 @@ namespace hsrv {
 namespace {
 constexpr size_t kMaxBody = 64 * 1024;
 constexpr size_t kMaxText = 512;
+constexpr int kSessionsPerPlayer = 5;  // devices a player may be logged in on at once
 
 struct Unauthorized {
   std::string message;
@@ -291,7 +292,7 @@ struct Server::Impl {
       player.nickname = nickname;
       player.headimgurl = head;
       tx.SavePlayer(player);
-      tx.DropExpiredSessions(uid, real);
+      tx.PruneSessions(uid, real, kSessionsPerPlayer - 1);  // room for the new one
       tx.PutSession(Crypto::Sha256Hex(session), {uid, real + int64_t(data.Rule("/session_days")) * 86400000});
       out = {{"uid", uid}, {"product_id", productId}, {"reward", game::I32(player.reward)},
              {"copper_coin", game::I32(player.copperCoin)}, {"golden", game::I32(player.golden)},

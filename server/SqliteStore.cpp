@@ -260,8 +260,10 @@ class SqliteTx final : public StoreTx {
     return Session{st.Int(0), st.Int(1)};
   }
 
-  void DropExpiredSessions(int64_t uid, int64_t nowMs) override {
-    Stmt(c_, "DELETE FROM sessions WHERE uid = ? AND expires_ms < ?").Bind(uid).Bind(nowMs).Run();
+  void PruneSessions(int64_t uid, int64_t nowMs, int keep) override {
+    Stmt(c_, "DELETE FROM sessions WHERE uid = ? AND (expires_ms < ? OR token_hash NOT IN"
+             " (SELECT token_hash FROM sessions WHERE uid = ? ORDER BY expires_ms DESC LIMIT ?))")
+        .Bind(uid).Bind(nowMs).Bind(uid).Bind(int64_t(keep)).Run();
   }
 
   std::optional<Payout> GetPayout(const std::string& orderId) override {

@@ -30,7 +30,8 @@ class StoreTx {
   virtual void DeletePlayer(int64_t uid) = 0;  // with its sessions
   virtual void PutSession(const std::string& tokenHash, const Session& s) = 0;
   virtual std::optional<Session> GetSession(const std::string& tokenHash) = 0;
-  virtual void DropExpiredSessions(int64_t uid, int64_t nowMs) = 0;
+  // Drops the player's expired sessions and all but the newest `keep` of the others.
+  virtual void PruneSessions(int64_t uid, int64_t nowMs, int keep) = 0;
   virtual std::optional<Payout> GetPayout(const std::string& orderId) = 0;
   virtual void PutPayout(const std::string& orderId, const Payout& p) = 0;
 };

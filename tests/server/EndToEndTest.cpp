@@ -73,6 +73,14 @@ TEST_F(EndToEnd, LoginCreatesTheStartingHomestead) {
   ASSERT_EQ(me->Login(4242).Status(), 200);
   EXPECT_NE(me->token, first);
   EXPECT_EQ(server.Stored(4242).copperCoin, 500);
+  // Sessions on other devices stay valid up to five; the oldest goes first.
+  auto oldest = server.NewClient();
+  oldest->uid = 4242;
+  oldest->token = first;
+  EXPECT_EQ(oldest->Get("/operate/wechat_user").Status(), 200);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(server.NewClient()->Login(4242).Status(), 200);
+  EXPECT_EQ(oldest->Get("/operate/wechat_user").http, 401);
+  EXPECT_EQ(me->Get("/operate/wechat_user").Status(), 200);
 }
 
 TEST_F(EndToEnd, ConfigurationTablesAreServedByName) {
