@@ -6,32 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "TestFiles.h"
 #include "TlsFixture.h"
 #include "engine/audio/Audio.h"
 
 namespace {
 
-// A mono 16-bit PCM WAV of the given length.
-void WriteWav(const std::filesystem::path& p, float seconds, int rate = 22050) {
-    uint32_t samples = uint32_t(seconds * float(rate));
-    uint32_t data = samples * 2;
-    std::ofstream f(p, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + data);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(rate));
-    u32(uint32_t(rate) * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(data);
-    for (uint32_t i = 0; i < samples; ++i) u16(uint16_t((i % 50) * 300));
-}
+using hstest::WriteWav;
 
 class AudioTest : public ::testing::Test {
 protected:
