@@ -109,8 +109,17 @@ TEST(Crash, KillNineDuringAWriteBurstLosesNothingAnswered) {
         }
       });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    server.KillHard();  // mid-burst: requests are in flight on every connection
+    // Let the burst get going (slow disks take longer), then kill it mid-flight.
+    auto harvested = [&] {
+      int n = 0;
+      for (auto& a : answered) n += a.harvests;
+      return n;
+    };
+    auto start = std::chrono::steady_clock::now();
+    while (harvested() < 4 * kPlayers && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.KillHard();  // requests are in flight on every connection
     stop = true;
     for (auto& t : players) t.join();
   }
