@@ -37,7 +37,12 @@ class JvmEnvironment : public ::testing::Environment {
     eng::Prefs::ConfigureShared({DataDir() / "prefs", {"sdklocal"}});
     SdkMain::CreateInstance();
   }
-  void TearDown() override { std::filesystem::remove_all(DataDir()); }
+  void TearDown() override {
+    // Answers still on their way may write there; let them finish, and never fail on leftovers.
+    eng::JavaClass("com.homestead.standin.StandIn").CallStatic<bool>("waitIdle", int64_t{2000});
+    std::error_code ec;
+    std::filesystem::remove_all(DataDir(), ec);
+  }
 };
 
 inline eng::JavaClass StandIn() { return eng::JavaClass("com.homestead.standin.StandIn"); }
