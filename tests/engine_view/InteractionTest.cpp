@@ -347,3 +347,21 @@ TEST_F(RecyclingListTest, DraggingScrollsAndDoesNotClickTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecyclingListTest, MouseWheelScrollsTheListUnderThePointer) {
+  view_->ShowList(20);
+  driver_.Step(1);
+  Input::Get().Scroll(Screen({0, 0}), {0, -2});  // two steps towards the user: down the list
+  driver_.Step(1);
+  EXPECT_NEAR(view_->Scroll()->Offset().y, 120, 0.01);
+  Input::Get().Scroll(Screen({0, 0}), {0, 10});
+  driver_.Step(1);
+  EXPECT_NEAR(view_->Scroll()->Offset().y, 0, 0.01) << "the wheel stops at the ends";
+  Input::Get().Scroll(Screen({0, 700}), {0, -2});  // not over the list
+  driver_.Step(1);
+  EXPECT_NEAR(view_->Scroll()->Offset().y, 0, 0.01);
+}
+
+}  // namespace

@@ -44,6 +44,14 @@ void Input::PointerUp(Point2 p, int id) {
   pendingEvents_.push_back({PointerPhase::Up, id, p, press_[slot], d});
 }
 
+void Input::Scroll(Point2 at, Point2 steps) {
+  PointerEvent e;
+  e.phase = PointerPhase::Scroll;
+  e.position = e.pressPosition = at;
+  e.delta = steps;
+  pendingEvents_.push_back(e);
+}
+
 void Input::KeyUp(SDL_Keycode k) {
   pendingUp_.push_back(k);
   held_.erase(std::remove(held_.begin(), held_.end(), k), held_.end());
@@ -69,12 +77,17 @@ bool Input::HandleEvent(const SDL_Event& e) {
       PointerDown(win(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
       return true;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return true;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      hover_ = win(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (!(e.motion.state & SDL_BUTTON_LMASK)) return true;
       PointerMove(win(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
       return true;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       PointerUp(win(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+      return true;
+    case SDL_MOUSEWHEEL:
+      Scroll(hover_, {e.wheel.preciseX, e.wheel.preciseY});
       return true;
     case SDL_FINGERDOWN:
       PointerDown(touch(e.tfinger.x, e.tfinger.y), 1 + static_cast<int>(e.tfinger.fingerId % 15));

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-enum class PointerPhase { Down, Move, Up };
+enum class PointerPhase { Down, Move, Up, Scroll };
 
 // A mouse button or a finger, in screen pixels (origin top-left, y down).
 struct PointerEvent {
@@ -16,7 +16,7 @@ struct PointerEvent {
   int id = 0;  // 0 = mouse, otherwise a finger
   Point2 position;
   Point2 pressPosition;
-  Point2 delta;
+  Point2 delta;   // movement since the last event; for Scroll, wheel steps (y > 0 = away from the user)
   bool dragging = false;
 };
 
@@ -35,6 +35,7 @@ class Input {
   void PointerDown(Point2 p, int id = 0);
   void PointerMove(Point2 p, int id = 0);
   void PointerUp(Point2 p, int id = 0);
+  void Scroll(Point2 at, Point2 steps);
   void KeyUp(SDL_Keycode key);
   void KeyDown(SDL_Keycode key);
 
@@ -55,6 +56,7 @@ class Input {
   std::vector<SDL_Keycode> keysUp_, keysDown_, pendingUp_, pendingDown_, held_;
   Point2 press_[16];
   Point2 last_[16];
+  Point2 hover_;  // the mouse, for wheel scrolling
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@ class PointerHandler {
   virtual void OnBeginDrag(const PointerEvent&) {}
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
+  virtual void OnScroll(const PointerEvent&) {}
 };
 
 }  // namespace eng

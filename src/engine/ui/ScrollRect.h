@@ -18,6 +18,8 @@ class ScrollRect : public Component, public PointerHandler {
   void OnBeginDrag(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
+  // Mouse wheel on the desktop: one step moves 60 units.
+  void OnScroll(const PointerEvent& e) override;
   void Update() override;
 
   // Scroll offset of the content (x to the left, y upwards), in UI units.
