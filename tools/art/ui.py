@@ -403,6 +403,34 @@ def studio_logo():
     return img
 
 
+def app_icon(size=512):
+    """Launcher and window icon: the house on its field under a bright sky."""
+    from world import house
+    cv = Canvas(size, size)
+    k = size / 512
+    cv.ctx.scale(k, k)
+    cv.rrect(16, 16, 480, 480, 110)
+    cv.paint(cv.lin(0, 16, 0, 496, [(0, "#5EC2FF"), (0.55, "#BDEBFF"), (0.56, "#8ED35A"), (1, "#5FAE38")]))
+    cv.ellipse(390, 120, 58, 58)
+    cv.paint(cv.rad(380, 110, 6, 62, [(0, "#FFFBD0"), (1, "#FFD23A")]))
+    cv.rrect(16, 16, 480, 480, 110)
+    cv.paint(None, "#FFFFFF", 14)
+    img = cv.pil()
+    h = house()
+    h = h.resize((int(h.width * 1.15 * k), int(h.height * 1.15 * k)), Image.LANCZOS)
+    paste_center(img, h, size * 0.45, size * 0.56)
+    for ch, x, y, s in (("🍅", 0.78, 0.8, 0.2), ("🌽", 0.2, 0.82, 0.2)):
+        paste_center(img, outlined(emoji(ch, int(size * s)), max(2, int(6 * k))), size * x, size * y)
+    mask = Canvas(size, size)
+    mask.ctx.scale(k, k)
+    mask.rrect(16, 16, 480, 480, 110)
+    mask.paint("#FFFFFF")
+    a = mask.pil().split()[3]
+    from PIL import ImageChops
+    img.putalpha(ImageChops.multiply(img.split()[3], a))
+    return img
+
+
 # --- tutorial ---------------------------------------------------------------------------------
 
 def guide_box():
@@ -461,6 +489,8 @@ def build():
     save(hud_button("🎵", slash=True), "Icon/Main/music_off.png")
     save(hud_button(emoji("🧑‍🌾", 68) if emoji("🧑‍🌾").width > 60 else "👤"), "Icon/Main/personal.png")
     save(logo(), "UI/logo.png")
+    save(app_icon(512), "Icon/app_icon.png")
+    save(app_icon(128), "Icon/app_icon_128.png")
     save(splash_bg(), "UI/splash_bg.png")
     save(studio_logo(), "UI/studio_logo.png")
     sliced(guide_box(), "UI/guide_box.png", 48)
