@@ -403,6 +403,25 @@ def studio_logo():
     return img
 
 
+def row_icon(em, color):
+    """Settings-row badge: a coloured rounded square with a white-outlined glyph."""
+    s = 72
+    cv = Canvas(s, s)
+    cv.rrect(4, 6, s - 8, s - 8, 18)
+    cv.paint(mix(color, "#000000", 0.25))
+    cv.rrect(4, 3, s - 8, s - 8, 18)
+    cv.paint(cv.lin(0, 3, 0, s - 5, [(0, mix(color, "#FFFFFF", 0.3)), (1, col(color))]), INK, 3)
+    img = cv.pil()
+    paste_center(img, emoji(em, 40), s / 2, s / 2 - 1)
+    return img
+
+
+def arrow_right():
+    cv = Canvas(32, 40)
+    cv.line([(10, 8), (22, 20), (10, 32)], "#C8813A", 6)
+    return cv.pil()
+
+
 def app_icon(size=512):
     """Launcher and window icon: the house on its field under a bright sky."""
     from world import house
@@ -489,6 +508,10 @@ def build():
     save(hud_button("🎵", slash=True), "Icon/Main/music_off.png")
     save(hud_button(emoji("🧑‍🌾", 68) if emoji("🧑‍🌾").width > 60 else "👤"), "Icon/Main/personal.png")
     save(logo(), "UI/logo.png")
+    for name, em, color in (("agreement", "📄", "#3FA9F5"), ("privacy", "🔒", "#7CCB3F"), ("about", "ℹ", "#9A6BD6"),
+                            ("help", "💬", "#FF9A2E"), ("delete_account", "🗑", "#F0503C")):
+        save(row_icon(em, color), f"Icon/Setting/{name}.png")
+    save(arrow_right(), "UI/arrow_right.png")
     save(app_icon(512), "Icon/app_icon.png")
     save(app_icon(128), "Icon/app_icon_128.png")
     save(splash_bg(), "UI/splash_bg.png")
