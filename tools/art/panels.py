@@ -49,7 +49,8 @@ def gift_box():
     return finish(img)
 
 
-def piggy_bank():
+def piggy_body():
+    """The piggy bank itself (300 x 260 drawing space)."""
     w, h = 300, 260
     cv = Canvas(w, h)
     c = cv.ctx
@@ -80,7 +81,11 @@ def piggy_bank():
     cv.paint("#8A3A4A")
     cv.ellipse(110, 110, 30, 16)
     cv.paint((1, 1, 1, 0.4))
-    img = cv.pil()
+    return cv.pil()
+
+
+def piggy_bank():
+    img = piggy_body()
     paste_center(img, draw_yuanbao(96), 140, 36)
     paste_center(img, draw_coin(56), 196, 40)
     sparkles(img, [(40, 50), (270, 60)])

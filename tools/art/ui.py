@@ -329,29 +329,10 @@ def calendar(size=72):
 
 
 def piggy(size=80):
-    cv = Canvas(size, size)
-    s = size / 80
-    cx = cv.ctx
-    cx.scale(s, s)
-    cv.ellipse(40, 44, 30, 24)
-    cv.paint(cv.lin(0, 20, 0, 68, [(0, "#FFB8C8"), (1, "#FF8AA6")]), INK, 3)
-    for x in (26, 52):
-        cv.rrect(x - 5, 60, 10, 12, 4)
-        cv.paint("#FF8AA6", INK, 2.5)
-    cv.poly([(22, 26), (28, 12), (36, 24)])
-    cv.paint("#FF8AA6", INK, 2.5)
-    cv.ellipse(66, 46, 9, 8)
-    cv.paint("#FFA0B8", INK, 2.5)
-    for x in (63, 69):
-        cv.ellipse(x, 46, 1.8, 2.5)
-        cv.paint(INK)
-    cv.ellipse(52, 36, 3, 3.5)
-    cv.paint(INK)
-    cv.rrect(32, 22, 16, 5, 2)
-    cv.paint("#8A3A4A")
-    img = cv.pil()
+    from panels import piggy_body
     from icons import draw_coin
-    paste_center(img, draw_coin(int(30 * s)), 40 * s, 14 * s)
+    img = fit(piggy_body(), size, size)
+    paste_center(img, draw_coin(int(size * 0.38)), size * 0.47, size * 0.2)
     return img
 
 

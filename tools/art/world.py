@@ -35,14 +35,21 @@ def ground_shadow(cv, cx, cy, rx, ry, a=0.22):
 
 # --- sky -----------------------------------------------------------------------------
 
-def sky_day():
+def sky(gradient, hill_colours, stars=0):
+    """Sky gradient, optional stars, and two layers of far hills (the same hills day and night,
+    so the night sky fades in over the day one without the horizon moving)."""
     w, h = WORLD_W, 800
     cv = Canvas(w, h)
     cv.ctx.rectangle(0, 0, w, h)
-    cv.paint(cv.lin(0, 0, 0, h, [(0, "#4FB8F5"), (0.6, "#9BDBFF"), (1, "#E4F7FF")]))
-    # far mountains
+    cv.paint(cv.lin(0, 0, 0, h, gradient))
+    r = rng(12)
+    for _ in range(stars):
+        x, y = r.random() * w, r.random() * h * 0.75
+        s = r.choice((1.2, 1.6, 2.2, 3.0))
+        cv.ellipse(x, y, s, s)
+        cv.paint((1, 1, 0.9, r.uniform(0.5, 1)))
     r = rng(11)
-    for layer, (base, colr, amp) in enumerate(((560, "#BFE3F0", 90), (640, "#A5D8B0", 60))):
+    for layer, (base, amp) in enumerate(((560, 90), (640, 60))):
         pts = [(0, h)]
         x = -40
         while x < w + 80:
@@ -50,32 +57,16 @@ def sky_day():
             x += 70
         pts.append((w + 40, h))
         cv.smooth(pts)
-        cv.paint(colr)
+        cv.paint(hill_colours[layer])
     return cv.pil()
+
+
+def sky_day():
+    return sky([(0, "#4FB8F5"), (0.6, "#9BDBFF"), (1, "#E4F7FF")], ("#BFE3F0", "#A5D8B0"))
 
 
 def sky_night():
-    w, h = WORLD_W, 800
-    cv = Canvas(w, h)
-    cv.ctx.rectangle(0, 0, w, h)
-    cv.paint(cv.lin(0, 0, 0, h, [(0, "#111A3E"), (0.65, "#2A3D78"), (1, "#4A5C9A")]))
-    r = rng(12)
-    for i in range(90):
-        x, y = r.random() * w, r.random() * h * 0.75
-        s = r.choice((1.2, 1.6, 2.2, 3.0))
-        cv.ellipse(x, y, s, s)
-        cv.paint((1, 1, 0.9, r.uniform(0.5, 1)))
-    for layer, (base, colr, amp) in enumerate(((560, "#2E4478", 90), (640, "#26406A", 60))):
-        pts = [(0, h)]
-        x = -40
-        r2 = rng(11)
-        while x < w + 80:
-            pts.append((x, base - amp * (0.5 + 0.5 * math.sin(x / (110 + layer * 40) + layer)) - r2.random() * 20))
-            x += 70
-        pts.append((w + 40, h))
-        cv.smooth(pts)
-        cv.paint(colr)
-    return cv.pil()
+    return sky([(0, "#111A3E"), (0.65, "#2A3D78"), (1, "#4A5C9A")], ("#2E4478", "#26406A"), stars=90)
 
 
 def sun():
