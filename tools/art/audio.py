@@ -42,12 +42,16 @@ def sounds():
     sox(*gen, a, "synth", "0.18", "pluck", "E6", "fade", "0", "0.18", "0.12")
     sox(*gen, b, "synth", "0.32", "pluck", "B6", "fade", "0", "0.32", "0.25", "pad", "0.09")
     sox("-m", a, b, out("Audio/Get_item.ogg"), "gain", "-2", "reverb", "20", "gain", "-n", "-3")
-    # coins: a quick high ding-ding with a metallic shimmer
-    c1, c2 = os.path.join(tmp, "c1.wav"), os.path.join(tmp, "c2.wav")
-    sox(*gen, c1, "synth", "0.25", "sine", "B6", "synth", "0.25", "sine", "fmod", "2600", "fade", "0", "0.25", "0.22")
-    sox(*gen, c2, "synth", "0.45", "sine", "E7", "synth", "0.45", "sine", "fmod", "3300", "fade", "0", "0.45", "0.4",
-        "pad", "0.07")
-    sox("-m", c1, c2, out("Audio/Coin_get.ogg"), "gain", "-6", "reverb", "25", "gain", "-n", "-4")
+    # coins: a quick high ding-ding; each ding is a bell tone plus a short inharmonic partial
+    dings = []
+    for i, (f, start, length) in enumerate(((1976, 0.0, 0.28), (2637, 0.07, 0.45))):
+        for k, (mult, gain, part) in enumerate(((1.0, 0, 1.0), (2.76, -14, 0.3))):
+            p = os.path.join(tmp, f"c{i}{k}.wav")
+            d = length * part
+            sox(*gen, p, "synth", f"{d:.3f}", "sine", f"{f * mult:.1f}", "fade", "l", "0.002", f"{d:.3f}",
+                f"{d - 0.004:.3f}", "gain", str(gain), "pad", f"{start:.2f}")
+            dings.append(p)
+    sox("-m", *dings, out("Audio/Coin_get.ogg"), "reverb", "20", "gain", "-n", "-4")
     # growing up: a rising bubbly sweep
     sox(*gen, out("Audio/Up.ogg"), "synth", "0.45", "sine", "420-1260", "tremolo", "18", "60", "fade", "q", "0.01",
         "0.45", "0.15", "reverb", "30", "gain", "-n", "-4")
