@@ -233,14 +233,20 @@ def shadowed(img, dx=0, dy=6, blur=6, color=(90, 45, 10), opacity=0.35):
     return Image.alpha_composite(sh, img)
 
 
-def outlined(img, width=6, color=(255, 255, 255)):
-    """Sticker outline: the shape grown by `width` px behind the picture."""
+def outlined(img, width=6, color=(255, 255, 255), keep_size=False):
+    """Sticker outline: the shape grown by `width` px behind the picture. The picture is padded
+    first so the outline is never cut by its edges (keep_size crops back to the original size)."""
+    m = width + 2
+    img = pad(img, m)
     a = img.split()[3]
     grown = a.filter(ImageFilter.MaxFilter(width * 2 + 1)) if width > 0 else a
     grown = grown.filter(ImageFilter.GaussianBlur(0.8)).point(lambda v: 255 if v > 100 else int(v * 2.5))
     base = Image.new("RGBA", img.size, color + (0,))
     base.putalpha(grown)
-    return Image.alpha_composite(base, img)
+    out = Image.alpha_composite(base, img)
+    if keep_size:
+        out = out.crop((m, m, out.width - m, out.height - m))
+    return out
 
 
 def pad(img, n):

@@ -21,7 +21,7 @@ def finish(img, size, outline=5, shadow=True):
     out = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     out.alpha_composite(img, ((size - img.width) // 2, (size - img.height) // 2 - 2))
     if outline:
-        out = outlined(out, outline)
+        out = outlined(out, outline, keep_size=True)
     if shadow:
         out = shadowed(out, 0, max(2, size // 40), max(2, size // 40), opacity=0.35)
     return out

@@ -365,7 +365,9 @@ def splash_bg():
                                  3: "Crop/20001_ripe.png"})
     cv = Canvas(w, h)
     cv.ctx.rectangle(0, 0, w, h)
-    cv.paint(cv.lin(0, 0, 0, h, [(0, (1, 0.97, 0.9, 0.0)), (0.55, (1, 0.95, 0.85, 0.15)), (1, (0.35, 0.2, 0.05, 0.55))]))
+    # lighter behind the logo, darker at the foot where the bar and the notices sit
+    cv.paint(cv.lin(0, 0, 0, h, [(0, (1, 0.97, 0.9, 0.0)), (0.55, (1, 0.95, 0.85, 0.12)),
+                                 (0.74, (0.3, 0.17, 0.05, 0.45)), (1, (0.25, 0.14, 0.04, 0.8))]))
     base.alpha_composite(cv.pil())
     return base.convert("RGB").convert("RGBA")
 

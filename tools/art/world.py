@@ -516,7 +516,7 @@ def dog():
     img = cv.pil()
     pup = emoji("🐕", 108)
     pup = outlined(pup, 3)
-    img.alpha_composite(pup, (95 - pup.width // 2, 164 - pup.height))
+    img.alpha_composite(pup, (95 - pup.width // 2, 164 - pup.height + 5))  # 5: the outline's padding
     # wish tag
     tag = Canvas(70, 70)
     tag.line([(35, 4), (35, 20)], "#C2321F", 3)
