@@ -51,26 +51,41 @@ void TableAnswer(std::string_view body) {
   }
 }
 
+void ConfigText(std::string_view body) {
+  for (const auto& e : SplitConfigEntries(body)) (void)(e.KeyInt() + e.ValueInt());
+  for (int level : {0, 1, 5, 1000}) {
+    (void)CropGrowTimeMs(body, level, true);
+    (void)CropGrowTimeMs(body, level, false);
+  }
+}
+
+using Decoder = void (*)(std::string_view);
+
+// Every answer record and table; the first input byte picks one.
+constexpr Decoder kDecoders[] = {
+    Enveloped<LandListResponse>,      Enveloped<FoodListResponse>,     Enveloped<CashRewardResponse>,
+    Enveloped<OrderListResponse>,     Enveloped<GuideTaskResponse>,    Plain<UserDataResponse>,
+    TableAnswer<CCropConfig>,         TableAnswer<CAdvertConfig>,      TableAnswer<CPaycashConfig>,
+    Enveloped<LoginResponse>,         Enveloped<UserDataResponse>,     Enveloped<CookerListResponse>,
+    Enveloped<LandCropListResponse>,  Enveloped<GainPlantResponse>,    Enveloped<GainFoodResponse>,
+    Enveloped<StoreListResponse>,     Enveloped<OrderCompleteResponse>, Enveloped<StoreSellResponse>,
+    Enveloped<CourtyardDataResponse>, Enveloped<PiggyBankResponse>,    Enveloped<UserTaskResponse>,
+    Enveloped<OfflineRewardResponse>, Plain<HeartbeatResponse>,        Enveloped<SurpriseResponse>,
+    Enveloped<ActivityResponse>,      Enveloped<NPCRewardResponse>,    Enveloped<WishGiftsResponse>,
+    Enveloped<NewGuideResponse>,      Enveloped<GameManagerEmpty>,     TableAnswer<CActivitydayConfig>,
+    TableAnswer<CCoinsConfig>,        TableAnswer<CDingdanConfig>,     TableAnswer<CFoodConfig>,
+    TableAnswer<CGuidetaskConfig>,    TableAnswer<CHoperewardConfig>,  TableAnswer<CItemConfig>,
+    TableAnswer<CJingxiConfig>,       TableAnswer<CNew_guide_Config>,  TableAnswer<CSheshiConfig>,
+    TableAnswer<CShouhuoConfig>,      TableAnswer<CSpeedConfig>,       TableAnswer<CTaskConfig>,
+    TableAnswer<CYuanbaoConfig>,      ConfigText,
+};
+constexpr std::size_t kCount = sizeof kDecoders / sizeof kDecoders[0];
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 10) {
-    case 0: Enveloped<LandListResponse>(body); break;
-    case 1: Enveloped<FoodListResponse>(body); break;
-    case 2: Enveloped<CashRewardResponse>(body); break;
-    case 3: Enveloped<OrderListResponse>(body); break;
-    case 4: Enveloped<GuideTaskResponse>(body); break;
-    case 5: Plain<UserDataResponse>(body); break;
-    case 6: TableAnswer<CCropConfig>(body); break;
-    case 7: TableAnswer<CAdvertConfig>(body); break;
-    case 8: TableAnswer<CPaycashConfig>(body); break;
-    case 9: {
-      for (const auto& e : SplitConfigEntries(body)) (void)(e.KeyInt() + e.ValueInt());
-      (void)CropGrowTimeMs(body, static_cast<int>(size % 7), (size & 1) != 0);
-      break;
-    }
-  }
+  kDecoders[data[0] % kCount](body);
   return 0;
 }
