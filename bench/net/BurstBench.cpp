@@ -31,6 +31,7 @@ void BM_BurstOf200Requests(benchmark::State& state) {
   hstest::LoopbackServer server(true);
   server.Http().new_task_queue = [] { return new httplib::ThreadPool(8); };
   server.Http().set_keep_alive_max_count(100000);
+  server.Http().set_keep_alive_timeout(1);
   const std::string answer =
       R"({"status":200,"message":"","data":{"list":[{"shouhuo_id":101,"crop_id":20001,"end_time":30,"crop_unlock":1},)"
       R"({"shouhuo_id":102,"crop_id":0,"end_time":0,"crop_unlock":1}],"golden":0}})";

@@ -38,6 +38,8 @@ class NetToolsTasks : public ::testing::Test {
   static void SetUpTestSuite() {
     server_ = new hstest::LoopbackServer(true);
     auto& s = server_->Http();
+    // The shared client keeps its connections; a short idle limit lets the server stop quickly.
+    s.set_keep_alive_timeout(1);
     s.Get("/order", [](const httplib::Request&, httplib::Response& res) {
       ++hits_;
       res.set_content(R"({"status":200,"data":{"order_level":3,"reward":1200}})", "application/json");
