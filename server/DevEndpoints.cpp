@@ -1,0 +1,53 @@
+// Development endpoints: the game clock, a reset and a look at a player's stored state.
+#include "server/ServerImpl.h"
+
+namespace hsrv {
+void Server::Impl::ConfigureDev() {
+  auto local = [this](auto f) {
+    return [this, f](const httplib::Request& q, httplib::Response& s) {
+      Guard(s, [&] {
+        if (!IsLoopbackPeer(q.remote_addr)) throw Unauthorized{"development endpoints answer loopback only"};
+        f(q, s);
+      });
+    };
+  };
+  auto clockAnswer = [this](httplib::Response& s) {
+    Success(s, Kind::Enveloped, {{"offset_seconds", clock.OffsetSeconds()}, {"now_ms", clock.NowMs()}});
+  };
+  http.Get("/dev/clock", local([clockAnswer](const httplib::Request&, httplib::Response& s) { clockAnswer(s); }));
+  http.Post("/dev/clock", local([this, clockAnswer](const httplib::Request& q, httplib::Response& s) {
+    json j = ParseBody(q);
+    if (j.contains("advance_seconds")) clock.SetOffsetSeconds(clock.OffsetSeconds() + Body(j).Int("advance_seconds"));
+    else clock.SetOffsetSeconds(Body(j).Int("offset_seconds"));
+    clockAnswer(s);
+  }));
+  http.Post("/dev/reset", local([this](const httplib::Request&, httplib::Response& s) {
+    store.ResetAll();
+    clock.SetOffsetSeconds(0);
+    Success(s, Kind::Enveloped, json::object());
+  }));
+  http.Get("/dev/player", local([this](const httplib::Request& q, httplib::Response& s) {
+    auto uid = ParseId(q.get_param_value("uid"));
+    if (!uid) throw BadRequest("uid parameter needed");
+    std::optional<Player> p;
+    store.Transact(false, [&](StoreTx& tx) { p = tx.LoadPlayer(*uid); });
+    if (!p) throw Refusal{kUnknown, "no such player"};
+    Success(s, Kind::Enveloped, DumpPlayer(*p));
+  }));
+}
+
+json Server::Impl::DumpPlayer(const Player& p) {
+  json slots = json::array();
+  for (const auto* list : {&p.plots, &p.cookers})
+    for (const Slot& s : *list) slots.push_back({{"id", s.id}, {"unlocked", s.unlocked}, {"item", s.item}, {"end_ms", s.endMs}});
+  json items = json::object(), facilities = json::object(), tasks = json::object();
+  for (auto& [id, n] : p.items) items[std::to_string(id)] = n;
+  for (auto& [f, lv] : p.facilities) facilities[std::to_string(f)] = lv;
+  for (auto& [id, t] : p.tasks) tasks[std::to_string(id)] = {{"num", t.num}, {"state", t.state}};
+  return {{"uid", p.uid}, {"reward", p.reward}, {"copper_coin", p.copperCoin}, {"golden", p.golden},
+          {"order_level", p.orderLevel}, {"slots", slots}, {"items", items}, {"crops", p.crops},
+          {"facilities", facilities}, {"tasks", tasks}, {"milestones", p.milestones},
+          {"guide_task_id", p.guideTaskId}, {"guide_task_num", p.guideTaskNum}, {"guide_start_id", p.guideStartId},
+          {"clock_in_day", p.clockInDay}, {"offline_pending_s", p.offlinePendingS}, {"day", p.day}};
+}
+}  // namespace hsrv
