@@ -131,6 +131,14 @@ Component* MakeRawImage(SceneObject& o, const json& d, BuildContext&) {
 
 Component* MakeText(SceneObject& o, const json& d, BuildContext& ctx) {
   auto* t = o.AddComponent<Text>();
+  TextFromData(*t, d, ctx);
+  return t;
+}
+
+}  // namespace
+
+void TextFromData(Text& text, const json& d, BuildContext& ctx) {
+  Text* t = &text;
   GraphicFields(*t, d);
   t->font = String(d, "font");
   t->fontSize = Int(d, "size", 28);
@@ -149,10 +157,7 @@ Component* MakeText(SceneObject& o, const json& d, BuildContext& ctx) {
     t->shadowColor = ColorField(*sh, "color", t->shadowColor);
   }
   t->SetText(String(d, "text"));
-  return t;
 }
-
-}  // namespace
 
 void ButtonFromData(Button& b, const json& d) {
   b.interactable = Bool(d, "interactable", true);

@@ -5,6 +5,8 @@
 #include "engine/ui/UIComponents.h"
 #include "game/ui/widgets/AdaptiveCanvas.h"
 #include "game/ui/widgets/AdaptivePanel.h"
+#include "game/ui/widgets/ButtonEx.h"
+#include "game/ui/widgets/RichTextLabelEx.h"
 #include "game/ui/widgets/OutlineSelector.h"
 #include "game/ui/widgets/Rotate.h"
 #include "game/ui/widgets/ToggleEx.h"
@@ -51,6 +53,19 @@ Component* MakeToggleEx(SceneObject& o, const json& d, BuildContext& ctx) {
   return t;
 }
 
+Component* MakeButtonEx(SceneObject& o, const json& d, BuildContext&) {
+  auto* b = o.AddComponent<ButtonEx>();
+  eng::ButtonFromData(*b, d);
+  return b;
+}
+
+// The fields of a Text, with number shortening.
+Component* MakeRichTextLabelEx(SceneObject& o, const json& d, BuildContext& ctx) {
+  auto* label = o.AddComponent<RichTextLabelEx>();
+  eng::TextFromData(*label, d, ctx);
+  return label;
+}
+
 }  // namespace
 
 void RegisterGameWidgets() {
@@ -64,6 +79,8 @@ void RegisterGameWidgets() {
   });
   eng::ComponentRegistry::Register("OutlineSelector", MakeOutlineSelector);
   eng::ComponentRegistry::Register("ToggleEx", MakeToggleEx);
+  eng::ComponentRegistry::Register("ButtonEx", MakeButtonEx);
+  eng::ComponentRegistry::Register("RichTextLabelEx", MakeRichTextLabelEx);
   eng::ComponentRegistry::Register("Rotate", [](SceneObject& o, const json&, BuildContext&) -> Component* {
     return o.AddComponent<Rotate>();
   });
