@@ -21,17 +21,21 @@ void OnSignal(int) { gStop = 1; }
 struct Options {
   bool headless = false;  // no window: logic only (CI, benchmarks)
   bool startServer = true;
-  long frames = -1;       // stop after this many frames (-1: until quit)
+  long frames = -1;  // stop after this many frames (-1: until quit)
 };
 
 Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--headless") o.headless = true;
-    else if (a == "--no-server") o.startServer = false;
-    else if (a == "--frames" && i + 1 < argc) o.frames = std::strtol(argv[++i], nullptr, 10);
-    else eng::Log::Warning("homestead: unknown argument " + a);
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--no-server")
+      o.startServer = false;
+    else if (a == "--frames" && i + 1 < argc)
+      o.frames = std::strtol(argv[++i], nullptr, 10);
+    else
+      eng::Log::Warning("homestead: unknown argument " + a);
   }
   return o;
 }
@@ -39,9 +43,10 @@ Options Parse(int argc, char** argv) {
 // The server as scripts/server.sh starts it, with the checkout's local data.
 std::vector<std::string> ServerArgs(int port) {
   const std::string root = HS_SOURCE_DIR;
-  return {"--db", root + "/var/homestead.db", "--cert", root + "/var/server-cert.pem", "--key",
-          root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key", "--data",
-          root + "/server/data", "--port", std::to_string(port), "--quiet"};
+  return {"--db",   root + "/var/homestead.db",   "--cert",         root + "/var/server-cert.pem",
+          "--key",  root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key",
+          "--data", root + "/server/data",        "--port",         std::to_string(port),
+          "--quiet"};
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST(Clock, TimeScaleSlowsGameTimeButNotRealTime) {
 
 TEST(Clock, RealClockCapsALongStall) {
   struct Probe : RealClock {
-    using RealClock::RealClock;
     using Clock::Tick;
+    using RealClock::RealClock;
   } clock(0.05);
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
   clock.Tick();

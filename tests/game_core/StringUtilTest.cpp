@@ -43,9 +43,8 @@ TEST(StringUtil, FormatTime) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "00:00"},       {5, "00:05"},       {65, "01:05"},       {307, "05:07"},
-      {3600, "01:00:00"}, {3723, "01:02:03"}, {59.5f, "01:00"},    {58.5f, "00:58"},
-      {0.5f, "00:00"},    {1.5f, "00:02"},    {-4, "00:00"},       {90000, "25:00:00"},
+      {0, "00:00"},     {5, "00:05"},     {65, "01:05"},   {307, "05:07"},  {3600, "01:00:00"}, {3723, "01:02:03"},
+      {59.5f, "01:00"}, {58.5f, "00:58"}, {0.5f, "00:00"}, {1.5f, "00:02"}, {-4, "00:00"},      {90000, "25:00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(StringUtil::FormatTime(c.seconds), c.text) << c.seconds;
 }
@@ -92,8 +91,8 @@ TEST(StringUtil, DateTimeIsTheLocalTimeOfTheStamp) {
   std::tm local{};
   localtime_r(&tt, &local);
   char expect[64];
-  std::snprintf(expect, sizeof expect, "%d/%d/%d %d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(expect, sizeof expect, "%d/%d/%d %d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min, local.tm_sec);
   EXPECT_EQ(StringUtil::GetDateTime(t), expect);
   EXPECT_FALSE(StringUtil::GetDateTime().empty());
 }

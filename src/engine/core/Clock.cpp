@@ -32,9 +32,7 @@ void Clock::SetCurrent(Clock* clock) { gCurrent = clock; }
 
 RealClock::RealClock(double maxDelta) : start_(Steady::now()), last_(start_), maxDelta_(maxDelta) {}
 
-double RealClock::realtimeSinceStartup() const {
-  return std::chrono::duration<double>(Steady::now() - start_).count();
-}
+double RealClock::realtimeSinceStartup() const { return std::chrono::duration<double>(Steady::now() - start_).count(); }
 
 double RealClock::NextFrameDelta() {
   auto now = Steady::now();

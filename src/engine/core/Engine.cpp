@@ -10,7 +10,7 @@ Engine* gCurrent = nullptr;
 }
 
 const char* PhaseName(Phase phase) {
-  static const char* names[] = {"Events", "Net", "Update", "Tasks", "Tweens",
+  static const char* names[] = {"Events",  "Net",         "Update",   "Tasks",  "Tweens",
                                 "Destroy", "RenderWorld", "RenderUI", "Present"};
   return phase < Phase::Count ? names[size_t(phase)] : "?";
 }

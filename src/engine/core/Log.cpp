@@ -16,9 +16,12 @@ Log::Sink& CurrentSink() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Message: return "message";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Message:
+      return "message";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }

@@ -22,8 +22,7 @@ SceneObject* Scene::FindPath(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   for (auto* r : roots_)
-    if (r->Name() == first)
-      return slash == std::string_view::npos ? r : r->FindPath(path.substr(slash + 1));
+    if (r->Name() == first) return slash == std::string_view::npos ? r : r->FindPath(path.substr(slash + 1));
   return nullptr;
 }
 

@@ -89,9 +89,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   }
 }
 
-std::vector<SceneObject*>& SceneObject::SiblingList() const {
-  return parent_ ? parent_->children_ : scene_->roots_;
-}
+std::vector<SceneObject*>& SceneObject::SiblingList() const { return parent_ ? parent_->children_ : scene_->roots_; }
 
 bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
   for (auto* o = this; o; o = o->parent_)
@@ -117,8 +115,7 @@ bool SceneObject::SetParent(SceneObject* parent, int index, bool keepWorldPositi
   if (keepWorldPosition) {
     Affine2 local = parent ? parent->transform_.WorldMatrix().Inverse() * world : world;
     float sx = std::sqrt(local.a * local.a + local.b * local.b);
-    transform_.localPosition = {local.tx, local.ty,
-                                worldZ - (parent ? parent->transform_.position().z : 0.f)};
+    transform_.localPosition = {local.tx, local.ty, worldZ - (parent ? parent->transform_.position().z : 0.f)};
     transform_.localEulerAngles.z = std::atan2(local.b, local.a) * 180.f / 3.14159265358979f;
     transform_.localScale.x = sx;
     transform_.localScale.y = sx != 0 ? local.Determinant() / sx : 0;

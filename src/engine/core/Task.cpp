@@ -36,11 +36,16 @@ bool Ready(TaskRecord& r) {
   bool nextFrame = c.frameCount() > r.waitFrame;
   switch (r.wait) {
     case WaitKind::None:
-    case WaitKind::Frame: return nextFrame;
-    case WaitKind::Seconds: return nextFrame && c.time() >= r.deadline - kTimeSlack;
-    case WaitKind::RealSeconds: return nextFrame && c.realtimeSinceStartup() >= r.deadline - kTimeSlack;
-    case WaitKind::Until: return nextFrame && (!r.condition || r.condition());
-    case WaitKind::Operation: return !r.op || r.op->IsDone();
+    case WaitKind::Frame:
+      return nextFrame;
+    case WaitKind::Seconds:
+      return nextFrame && c.time() >= r.deadline - kTimeSlack;
+    case WaitKind::RealSeconds:
+      return nextFrame && c.realtimeSinceStartup() >= r.deadline - kTimeSlack;
+    case WaitKind::Until:
+      return nextFrame && (!r.condition || r.condition());
+    case WaitKind::Operation:
+      return !r.op || r.op->IsDone();
   }
   return false;
 }

@@ -29,7 +29,8 @@ std::string DebugHelper::Format(std::string_view format, const std::vector<std::
         std::string_view inside = format.substr(i + 1, close - i - 1);
         std::string_view number = inside.substr(0, inside.find_first_of(",:"));
         size_t index = 0;
-        bool ok = !number.empty() && std::all_of(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; });
+        bool ok =
+            !number.empty() && std::all_of(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; });
         if (ok) {
           for (char d : number) index = index * 10 + size_t(d - '0');
           if (index < args.size()) {

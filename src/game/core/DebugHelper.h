@@ -19,8 +19,7 @@ class DebugHelper {
     LogText(ColorTag(color) + ToText(message) + "</color>");
   }
   template <class M, class... A>
-    requires(sizeof...(A) > 0)
-  static void Log(const M& msg, const eng::Color& color, const A&... args) {
+  requires(sizeof...(A) > 0) static void Log(const M& msg, const eng::Color& color, const A&... args) {
     Log(_format(msg, args...), color);
   }
 

@@ -16,8 +16,8 @@ class Delegate {
   Delegate() = default;
 
   template <class C, class M>
-    requires std::is_member_function_pointer_v<M C::*>
-  Delegate(C* obj, M C::*method) : target_(obj), type_(&typeid(M C::*)) {
+  requires std::is_member_function_pointer_v<M C::*> Delegate(C* obj, M C::*method)
+      : target_(obj), type_(&typeid(M C::*)) {
     static_assert(sizeof(method) <= sizeof(op_), "member pointer too large");
     std::memcpy(op_.data(), &method, sizeof(method));
     fn_ = [obj, method](const Args&... args) { (obj->*method)(args...); };
@@ -28,9 +28,9 @@ class Delegate {
   }
 
   template <class F>
-    requires(std::is_invocable_v<F&, const Args&...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
-             !std::is_convertible_v<F, void (*)(Args...)>)
-  Delegate(F f) : target_(nullptr), type_(&typeid(Delegate)), fn_(std::move(f)) {
+  requires(std::is_invocable_v<F&, const Args&...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+           !std::is_convertible_v<F, void (*)(Args...)>) Delegate(F f)
+      : target_(nullptr), type_(&typeid(Delegate)), fn_(std::move(f)) {
     static std::atomic<uint64_t> next{1};
     uint64_t id = next.fetch_add(1);
     std::memcpy(op_.data(), &id, sizeof(id));
@@ -41,9 +41,7 @@ class Delegate {
   }
   explicit operator bool() const { return bool(fn_); }
 
-  bool operator==(const Delegate& o) const {
-    return target_ == o.target_ && type_ == o.type_ && op_ == o.op_;
-  }
+  bool operator==(const Delegate& o) const { return target_ == o.target_ && type_ == o.type_ && op_ == o.op_; }
 
  private:
   const void* target_ = nullptr;

@@ -10,10 +10,9 @@
 #include "engine/core/Log.h"
 
 namespace {
-constexpr const char* kSuffixes[] = {"K",  "M",  "B",  "T",  "aa", "bb", "cc", "dd", "ee", "ff",
-                                     "gg", "hh", "ii", "jj", "kk", "ll", "mm", "nn", "oo", "pp",
-                                     "qq", "rr", "ss", "tt", "uu", "vv", "ww", "xx", "yy", "zz",
-                                     "Aa", "Bb", "Cc", "Dd", "Ee", "Ff", "Gg"};
+constexpr const char* kSuffixes[] = {"K",  "M",  "B",  "T",  "aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii",
+                                     "jj", "kk", "ll", "mm", "nn", "oo", "pp", "qq", "rr", "ss", "tt", "uu", "vv",
+                                     "ww", "xx", "yy", "zz", "Aa", "Bb", "Cc", "Dd", "Ee", "Ff", "Gg"};
 constexpr int kSuffixCount = sizeof(kSuffixes) / sizeof(kSuffixes[0]);
 
 // Nearest integer, ties to even, whatever rounding mode the process is in.
