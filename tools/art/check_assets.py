@@ -132,6 +132,38 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def border_notes(root):
+    """Templates that give a sliced picture a border other than its own (assets/UI/slices.json).
+    Not a failure (a template may override it), but it is usually a stale copy."""
+    assets = os.path.join(root, "assets")
+    try:
+        with open(os.path.join(assets, "UI", "slices.json"), encoding="utf-8") as f:
+            slices = json.load(f)
+    except (OSError, ValueError):
+        return []
+    notes = []
+
+    def walk(node, where):
+        if not isinstance(node, dict):
+            return
+        for comp in node.get("components", []) or []:
+            if isinstance(comp, dict) and comp.get("imageType") == "sliced" and "border" in comp:
+                own = slices.get(comp.get("sprite"))
+                if own is not None and comp["border"] != own:
+                    notes.append(f"note: {where} node {node.get('name')!r}: {comp.get('sprite')} border "
+                                 f"{comp['border']} differs from its own {own}; leave \"border\" out to use it")
+        for child in node.get("children", []) or []:
+            walk(child, where)
+
+    for p in json_files(os.path.join(assets, "Templates")):
+        try:
+            with open(p, encoding="utf-8") as f:
+                walk(json.load(f), os.path.relpath(p, root))
+        except (OSError, ValueError):
+            pass  # reported by check()
+    return notes
+
+
 def check(root, fixed=True):
     assets = os.path.join(root, "assets")
     problems, wanted = [], []
@@ -242,6 +274,8 @@ def main():
     if "--root" in sys.argv:
         root = sys.argv[sys.argv.index("--root") + 1]
     problems = check(root)
+    for n in border_notes(root):
+        print(n)
     for p in problems:
         print(p)
     print(f"{'FAILED' if problems else 'ok'}: {len(problems)} problem(s)")
