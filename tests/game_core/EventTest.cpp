@@ -130,6 +130,14 @@ TEST_F(Events, RecordEventsAreKeyedByTheExactTypeAndCreatedOnFirstUse) {
   EventManager::UnRegSprotoEvent<UserDataResponse>(&a, &Panel::OnUser);
   EventManager::SprotoBroadcastMessage(UserDataResponse{8});
   EXPECT_EQ(log.size(), 1u);
+
+  int lands = 0;
+  Delegate<LandListResponse> onLand([&](const LandListResponse& r) { lands += r.count; });
+  EventManager::RegSprotoEvent<LandListResponse>(onLand);
+  EventManager::SprotoBroadcastMessage(LandListResponse{4});
+  EventManager::UnRegSprotoEvent<LandListResponse>(onLand);
+  EventManager::SprotoBroadcastMessage(LandListResponse{4});
+  EXPECT_EQ(lands, 4);
 }
 
 TEST_F(Events, ClearAllEventEmptiesNamedEventsClearSprotoLeavesThem) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/EventManager.h"
 #include "game/core/StateMachine.h"
 
 class States : public ::testing::Test {
@@ -79,6 +80,12 @@ TEST_F(States, ExitBeforeEnterAndEveryVisitGetsAFreshState) {
   sm->SetIsStop(true);
   sm->Tick();
   EXPECT_EQ(log, (std::vector<std::string>{"execute"}));
+}
+
+TEST_F(States, ClearingTheBusLeavesTheChangeListeners) {
+  EventManager::ClearAllEvent();
+  StateMachine::InitState<Splash>(nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter Splash", "change -1->0"}));
 }
 
 TEST_F(States, AnEntryThatChangesStateAgainIsSafe) {

@@ -15,6 +15,9 @@ class FEvent : public IResease {
  public:
   using Callback = Delegate<Args...>;
 
+  FEvent() = default;
+  explicit FEvent(Unlisted u) : IResease(u) {}
+
   void BroadcastMessage(const Args&... args) {
     // Holding the list keeps it alive and unchanged; changes made meanwhile build a new one.
     std::shared_ptr<const List> list = _action;

@@ -6,6 +6,9 @@
 class IResease {
  public:
   IResease();
+  // Kept out of eventList: a callback list that belongs to one object, not to the bus.
+  struct Unlisted {};
+  explicit IResease(Unlisted) {}
   IResease(const IResease&) = delete;
   IResease& operator=(const IResease&) = delete;
   virtual ~IResease();

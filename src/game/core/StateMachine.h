@@ -38,8 +38,8 @@ class StateMachine : public SingletonTemplate<StateMachine> {
   bool IsStop() const { return isStop; }
   void SetIsStop(bool stop) { isStop = stop; }
 
-  // (previous, current) after every change.
-  FEvent<IState*, IState*> OnChangeState;
+  // (previous, current) after every change. Not on the bus: ClearAllEvent leaves it alone.
+  FEvent<IState*, IState*> OnChangeState{IResease::Unlisted{}};
 
  private:
   std::unique_ptr<IState> currentState;
