@@ -343,11 +343,13 @@ SqliteStore::Conn& SqliteStore::ThreadConn() {
 
 void SqliteStore::Transact(bool write, const std::function<void(StoreTx&)>& fn) {
   Conn& c = ThreadConn();
-  c.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  // Prepared once per connection like every other statement: parsing BEGIN and COMMIT on every
+  // request is measurable on the read path.
+  Stmt(c, write ? "BEGIN IMMEDIATE" : "BEGIN").Run();
   try {
     SqliteTx tx(c);
     fn(tx);
-    c.Exec("COMMIT");
+    Stmt(c, "COMMIT").Run();
   } catch (...) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
