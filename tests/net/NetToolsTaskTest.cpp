@@ -4,6 +4,8 @@
 #include "engine/core/TestDriver.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/Services.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/EventManager.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/NetTools.h"
@@ -188,6 +190,62 @@ TEST_F(NetToolsTasks, HostDestroyedMidRequestCallsNobody) {
   driver_.Step(10);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(Trace().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The same operations with the game's own bus and work groups.
+class NetToolsOnTheBus : public NetToolsTasks {
+ protected:
+  void TearDown() override {
+    EventManager::ClearAllEvent();
+    NetToolsTasks::TearDown();
+  }
+};
+
+TEST_F(NetToolsOnTheBus, AnswerReachesListenersOfItsExactRecordTypeOnly) {
+  int orders = 0, completes = 0;
+  EventManager::RegSprotoEvent<OrderListResponse>([&](const OrderListResponse& r) { orders += r.order_level; });
+  EventManager::RegSprotoEvent<OrderCompleteResponse>([&](const OrderCompleteResponse&) { ++completes; });
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<OrderListResponse>("/order"));
+  ASSERT_TRUE(StepUntil([&] { return orders != 0; }));
+  EXPECT_EQ(orders, 3);
+  EXPECT_EQ(completes, 0);
+}
+
+TEST_F(NetToolsOnTheBus, RefusalIsRaisedAsOnNetProtocolError) {
+  std::vector<std::pair<int, std::string>> errors;
+  int broadcasts = 0;
+  EventManager::OnNetProtocolError.AddEventListener(
+      [&](const int& status, const std::string& message) { errors.emplace_back(status, message); });
+  EventManager::RegSprotoEvent<GuideTaskResponse>([&](const GuideTaskResponse&) { ++broadcasts; });
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<GuideTaskResponse>("/refused"));
+  ASSERT_TRUE(StepUntil([&] { return !errors.empty(); }));
+  EXPECT_EQ(errors[0], (std::pair<int, std::string>{4003, "任务还没有完成"}));
+  EXPECT_EQ(broadcasts, 0);
+}
+
+TEST_F(NetToolsOnTheBus, ClearingTheNetGroupStopsEveryRequest) {
+  int calls = 0;
+  auto count = [&](const GameManagerEmpty&) { ++calls; };
+  auto fail = [&](const std::string&) { ++calls; };
+  for (int i = 0; i < 3; ++i)
+    CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<GameManagerEmpty>("/hang", count, fail));
+  driver_.Step(2);
+  EXPECT_EQ(eng::HttpClient::Shared().InFlight(), 3u);
+  CoroutineMgr::Instance()->ClearCoroutines(EWorkType::Net);
+  EXPECT_EQ(eng::HttpClient::Shared().InFlight(), 0u);
+  release_ = true;
+  driver_.Step(20);
+  EXPECT_EQ(calls, 0);
+  release_ = false;
+  // A fresh request in the group afterwards works.
+  int level = 0;
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpGetConnectEx<OrderListResponse>("/order", [&](const OrderListResponse& r) { level = r.order_level; }));
+  ASSERT_TRUE(StepUntil([&] { return level != 0; }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Task.h"
 #include "engine/http/HttpAwait.h"
 #include "engine/http/HttpTypes.h"
+#include "game/core/EventManager.h"
 #include "game/net/Envelope.h"
 #include "game/net/HttpHeaderSet.h"
 #include "game/net/NetLog.h"
@@ -13,8 +14,14 @@
 
 enum class AnswerForm { Enveloped, Plain };
 
-// Where answers go after the caller's callback: the event bus (defined with the bus).
-struct NetBus;
+// Where answers go after the caller's callback: the event bus, under the exact record type.
+struct NetBus {
+  template <class T>
+  static void Broadcast(const T& record) { EventManager::SprotoBroadcastMessage<T>(record); }
+  static void ProtocolError(int status, const std::string& message) {
+    EventManager::OnNetProtocolError.BroadcastMessage(status, message);
+  }
+};
 
 template <class T>
 using NetCallback = std::function<void(const T&)>;
