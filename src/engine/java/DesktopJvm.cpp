@@ -13,6 +13,7 @@ bool StartDesktopJvm(const DesktopJvmSettings& s, std::string* error) {
       "-Dhomestead.standin.settings=" + s.dataDir + "/standin.properties",
       "-Dhomestead.standin.data=" + s.dataDir + "/standin",
       "-Dhomestead.standin.secret=" + s.dataDir + "/sdk-token.key",
+      "-Dhomestead.standin.ca=" + s.dataDir + "/server-cert.pem",
       "-Dfile.encoding=UTF-8",
   };
   if (s.gameOwnsSignals) o.options.push_back("-Xrs");

@@ -17,6 +17,7 @@ import com.example.wxwithdrawal.callback.VchatWithdrawalCallBack;
 import com.homestead.standin.EventLog;
 import com.homestead.standin.Installation;
 import com.homestead.standin.Json;
+import com.homestead.standin.PaymentService;
 import com.homestead.standin.StandIn;
 import com.homestead.standin.Tokens;
 import java.util.HashMap;
@@ -238,9 +239,21 @@ public final class NorvRiskControlSystemCenter {
         answerWithdrawal(request.asMap(), callBack);
     }
 
+    private static int intOf(Object v) {
+        try {
+            return v instanceof Number ? ((Number) v).intValue() : Integer.parseInt(String.valueOf(v).trim());
+        } catch (NumberFormatException e) {
+            return -1;
+        }
+    }
+
     private static void answerWithdrawal(Map<String, Object> req, VchatWithdrawalCallBack cb) {
         StandIn.later(() -> {
-            String r = StandIn.get("withdraw", "success").trim();
+            String r = StandIn.get("withdraw", "server").trim();
+            if (r.equals("server")) {
+                payThroughServer(req, cb);
+                return;
+            }
             if (r.equals("fail")) {
                 cb.onFail(new JSONObject().put("message", StandIn.get("withdraw.message", "提现失败"))
                         .put("status", StandIn.get("withdraw.status", "400001")));
@@ -266,6 +279,37 @@ public final class NorvRiskControlSystemCenter {
             d.put("wx_commercial_tenant", StandIn.get("withdraw.merchant", "1900000000"));
             cb.onSuccess(new JSONObject().put("status", "200").put("data", Json.write(d)));
         });
+    }
+
+    /** Pays out and has the game server take the amount, as the real payment service does. */
+    private static void payThroughServer(Map<String, Object> req, VchatWithdrawalCallBack cb) {
+        String order = UUID.randomUUID().toString().replace("-", "");
+        Map<String, Object> paid;
+        try {
+            paid = PaymentService.report(intOf(req.get("uid")), intOf(req.get("withdraw_id")), order);
+        } catch (PaymentService.Refused e) {
+            cb.onFail(new JSONObject().put("message", e.getMessage()).put("status", e.status));
+            return;
+        } catch (Exception e) {
+            System.err.println("[stand-in] withdrawal report failed: " + e);
+            cb.onFail(new JSONObject().put("message", "网络错误,请重试").put("status", "410001"));
+            return;
+        }
+        String amount = String.valueOf(paid.getOrDefault("change_amount", "0"));
+        Map<String, Object> d = new LinkedHashMap<>();
+        d.put("order_id", String.valueOf(paid.getOrDefault("order_id", order)));
+        d.put("task_type", String.valueOf(req.getOrDefault("withdraw_type", "")));
+        d.put("redeem_type", "wechat");
+        d.put("redeem_num", amount);
+        d.put("redeem_currency", "CNY");
+        d.put("change_amount", amount);
+        d.put("amount_after", String.valueOf(paid.getOrDefault("amount_after", "0")));
+        d.put("reward", amount);
+        d.put("first_redeem", "0");
+        d.put("acc_redeem_amount", amount);
+        d.put("withdraw_status", "1");
+        d.put("wx_commercial_tenant", StandIn.get("withdraw.merchant", "1900000000"));
+        cb.onSuccess(new JSONObject().put("status", "200").put("data", Json.write(d)));
     }
 
     // ---- analytics and small reports

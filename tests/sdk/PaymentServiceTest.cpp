@@ -1,0 +1,105 @@
+// The stand-in's payment service against the real local game server: its login token is accepted
+// and its signed payout report is answered by the server's own rules.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "SdkFixture.h"
+#include "game/sdk/LoginCallBacks.h"
+#include "game/sdk/NorvRNative.h"
+
+using namespace sdktest;
+
+namespace {
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+std::vector<std::string> WithdrawOnce(const std::string& request) {
+  std::vector<std::string> got;
+  NorvRNative::Instance()->vchatWithdrawal(
+      request, std::make_shared<VchatWithdrawalCallBack>(
+                   [&](const WithdrawSuccessInfo* i) { got = {"ok", i ? i->change_amount : "none"}; },
+                   [&](const std::string& m, const std::string& s) { got = {"fail", m, s}; }));
+  PumpUntil([&] { return !got.empty(); }, 20000);
+  return got;
+}
+}  // namespace
+
+class Payment : public SdkTest {};
+
+TEST_F(Payment, AnUnreachableServerIsANetworkFailure) {
+  Set("withdraw", "server");
+  Set("server.url", "https://127.0.0.1:1");
+  auto got = WithdrawOnce("{\"uid\":\"777\",\"withdraw_id\":\"101\"}");
+  EXPECT_EQ(got, (std::vector<std::string>{"fail", "网络错误,请重试", "410001"}));
+}
+
+TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
+  const std::string server = std::string(HS_BINARY_DIR) + "/server/homestead-server";
+  if (::access(server.c_str(), X_OK) != 0) GTEST_SKIP() << "homestead-server is not built";
+  const auto dir = DataDir() / "server";
+  std::filesystem::create_directories(dir);
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  Shell("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=localhost "
+      "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null");
+  ASSERT_TRUE(std::filesystem::exists(cert));
+
+  // A guest login makes the stand-in's secret and a signed token.
+  std::optional<TouristLoginJsonData> login;
+  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { login = d; }, nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return login.has_value(); }));
+
+  const std::string portFile = (dir / "port").string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::string data = std::string(HS_SOURCE_DIR) + "/server/data", db = (dir / "game.db").string(),
+                secret = (DataDir() / "sdk-token.key").string();
+    ::execl(server.c_str(), server.c_str(), "--dev", "--quiet", "--port", "0", "--port-file", portFile.c_str(), "--db",
+            db.c_str(), "--cert", cert.c_str(), "--key", key.c_str(), "--token-secret", secret.c_str(), "--data",
+            data.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string port;
+  for (int i = 0; i < 300 && port.empty(); ++i) {
+    std::ifstream f(portFile);
+    f >> port;
+    if (port.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(port.empty()) << "the server did not start";
+  const std::string url = "https://127.0.0.1:" + port;
+
+  std::string answer = Shell("curl -s --cacert " + cert + " -H 'Content-Type: application/json' -H 'userId: " + login->id +
+                           "' -H 'productId: 10001' -H 'channel: desktop' -H 'versions: 1.0.0' -d '{\"uid\":" + login->id +
+                           ",\"product_id\":10001,\"access_token\":\"" + login->access_token + "\"}' " + url +
+                           "/operate/wechat_user");
+  EXPECT_NE(answer.find("\"status\":200"), std::string::npos) << answer;
+
+  Set("withdraw", "server");
+  Set("server.url", url);
+  Set("server.ca_file", cert);
+  auto got = WithdrawOnce("{\"uid\":\"" + login->id + "\",\"withdraw_id\":\"101\"}");
+  ASSERT_FALSE(got.empty());
+  if (got[0] == "fail") {
+    // A new player has not met the option's condition: the refusal is the server's, not the network's.
+    EXPECT_NE(got[2], "410001") << got[1];
+    EXPECT_NE(got[2], "401") << "the payout report's signature was refused";
+    EXPECT_FALSE(got[1].empty());
+  } else {
+    EXPECT_NE(got[1], "none");
+  }
+  // The payment client keeps its connection open; a graceful stop would wait for it to time out.
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
