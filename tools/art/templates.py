@@ -29,6 +29,7 @@ def build():
                 json.dump(doc, f, indent=2)
                 f.write("\n")
     write(main_scene_art())
+    write(main_panel_art())
 
 
 
@@ -112,6 +113,156 @@ def write(doc):
     with open(os.path.join(folder, doc["name"] + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+
+# --- main panel ------------------------------------------------------------------------------
+
+W_UI, H_UI = 750, 1624
+
+
+def ui(name, rect, components=(), children=(), active=True):
+    n = {"name": name, "rect": rect}
+    if components:
+        n["components"] = list(components)
+    if children:
+        n["children"] = list(children)
+    if not active:
+        n["active"] = False
+    return n
+
+
+def top_left(x, y, w, h):
+    return {"anchor": "top-left", "pivot": [0, 1], "pos": [x, -y], "size": [w, h]}
+
+
+def top_right(x, y, w, h):
+    return {"anchor": "top-right", "pivot": [1, 1], "pos": [-(W_UI - x - w), -y], "size": [w, h]}
+
+
+def bottom_left(x, y, w, h):
+    return {"anchor": "bottom-left", "pivot": [0, 0], "pos": [x, H_UI - y - h], "size": [w, h]}
+
+
+def bottom_right(x, y, w, h):
+    return {"anchor": "bottom-right", "pivot": [1, 0], "pos": [-(W_UI - x - w), H_UI - y - h], "size": [w, h]}
+
+
+def bottom_mid(x, y, w, h):
+    return {"anchor": "bottom", "pivot": [0.5, 0], "pos": [x + w / 2 - W_UI / 2, H_UI - y - h], "size": [w, h]}
+
+
+def image(sprite, sliced=False, **kw):
+    c = {"type": "Image", "sprite": sprite}
+    if sliced:
+        c["imageType"] = "sliced"
+    c.update(kw)
+    return c
+
+
+def text(txt, size, font="Body", color="#5B3416", outline=None, align=None, rich=False, **kw):
+    c = {"type": "RichText" if rich else "Text", "text": txt, "size": size, "font": font, "color": color}
+    if outline:
+        c["outline"] = {"width": outline[0], "color": outline[1]}
+    if align:
+        c["alignment"] = align
+    c.update(kw)
+    return c
+
+
+BROWN_OUT = (3, "#7A3A12")
+
+
+def badge(name, rect, icon, caption):
+    """A round feature button with its caption under it."""
+    return ui(name, rect, [image(f"Icon/Main/{icon}.png"), {"type": "ButtonEx"}], [
+        ui(f"{name}_caption", {"anchor": "bottom", "pivot": [0.5, 0.5], "pos": [0, 6], "size": [150, 40]},
+           [text(caption, 28, "Title", "#FFFFFF", BROWN_OUT, raycastTarget=False)])])
+
+
+def main_panel_art():
+    """The main panel's widgets laid out as in docs/art.md, with no game components: the "MainPanel"
+    template includes it and adds its controller, which binds these nodes by name."""
+    from sample import HUD
+    top = []
+    x, y, w, h = HUD["personal_btn"]
+    top.append(ui("personal_btn", top_left(x, y, w, h), [image("UI/avatar_default.png"), {"type": "ButtonEx"}], [
+        ui("headicon_img", {"anchor": "center", "size": [100, 100]},
+           [{"type": "RawImage", "texture": "UI/avatar_default.png", "raycastTarget": False}]),
+        ui("head_frame", {"anchor": "center", "size": [w + 12, h + 12], "pos": [0, -2]},
+           [image("UI/avatar_frame.png", raycastTarget=False)])]))
+    for i, (cur, key) in enumerate((("hongbao", "hongbao_pill"), ("coin", "coin_pill"), ("yuanbao", "yuanbao_pill"))):
+        x, y, w, h = HUD[key]
+        top.append(ui(f"{cur}_bar", top_left(x, y, w, h), [image("UI/currency_pill.png", True)], [
+            ui(f"{cur}_txt", {"anchor": "stretch", "size": [-44, 0], "pos": [18, -2]},
+               [text("0", 34, "Number", "#FFFFFF", BROWN_OUT, rich=True), {"type": "RichTextLabelEx"},
+                {"type": "OutlineSelector", "fontType": 0, "outType": 1}]),
+            ui(f"{cur}_icon", {"anchor": "left", "size": [72, 72], "pos": [4, 0]},
+               [image(f"Icon/{cur}.png", raycastTarget=False)]),
+            ui(f"{cur}_add_txt", {"anchor": "bottom", "pivot": [0.5, 1], "size": [160, 44], "pos": [10, -2]},
+               [text("+{0}", 30, "Number", "#FFE45A", (3, "#C2321F"))], active=False)]))
+    x, y, w, h = HUD["order_btn"]
+    slots = []
+    for k in range(4):
+        slots.append(ui(f"order_slot_{k + 1}", {"anchor": "bottom-left", "pivot": [0.5, 0], "size": [120, 90],
+                                                "pos": [76 + k * 136, 10]}, [], [
+            ui(f"orderitem{k + 1}_img", {"anchor": "top", "pivot": [0.5, 1], "size": [58, 58], "pos": [0, 0]},
+               [image(f"Icon/Item/{20001 + k}.png", preserveAspect=True)]),
+            ui(f"order_sldr_{k + 1}", {"anchor": "bottom", "pivot": [0.5, 0], "size": [100, 18], "pos": [0, 2]},
+               [image("UI/bar_track_s.png", True), {"type": "Slider", "value": 0, "fill": f"order_fill_{k + 1}"}], [
+                ui(f"order_fill_{k + 1}", {"anchor": "stretch"}, [image("UI/bar_fill_s.png", True)]),
+                ui(f"order_value_{k + 1}", {"anchor": "stretch", "pos": [0, 1]},
+                   [text("0/0", 22, "Number", "#FFFFFF", (2, "#5B3416"))])])]))
+    top.append(ui("orderbg_btn", top_left(x, y, w, h), [image("UI/order_strip.png", True), {"type": "ButtonEx"}], [
+        ui("order_btn", {"anchor": "top-left", "pivot": [0, 1], "size": [220, 46], "pos": [20, -16]},
+           [image("UI/order_strip.png", color="#FFFFFF00"), {"type": "ButtonEx", "transition": "none"}], [
+            ui("level_txt", {"anchor": "stretch"},
+               [text("订单 Lv.1", 28, "Title", "#FFFFFF", (3, "#A0500A"), "middle-left")])]),
+        ui("orderdes_txt", {"anchor": "top-right", "pivot": [1, 1], "size": [300, 46], "pos": [-24, -16]},
+           [text("奖励 0元", 26, "Title", "#FFFFFF", (3, "#A0500A"), "middle-right", rich=True)]),
+        ui("comflag_img", {"anchor": "right", "size": [64, 64], "pos": [-44, -20]},
+           [image("UI/check.png")], active=False)] + slots))
+    for key, icon, cap in (("signin_btn", "signin", "签到"), ("quest_btn", "quest", "任务"),
+                           ("tixian_btn", "tixian", "提现"), ("moneysave_btn", "moneysave", "存钱罐")):
+        top.append(badge(key, top_right(*HUD[key]), icon, cap))
+    x, y, w, h = HUD["music_btn"]
+    top.append(ui("music_btn", top_left(x, y, w, h), [image("Icon/Main/music.png"), {"type": "ButtonEx"}]))
+
+    plots = []
+    for i in range(6):
+        plots.append(ui(f"plantbtn_{i + 1}", {"anchor": "center", "size": [116, 132]},
+                        [image("UI/bubble.png"), {"type": "ButtonEx"}], [
+            ui(f"plantimg_{i + 1}", {"anchor": "center", "size": [64, 64], "pos": [0, 20]},
+               [image("Icon/icon_chutou.png", raycastTarget=False)]),
+            ui(f"bubble_txt_{i + 1}", {"anchor": "center", "size": [110, 36], "pos": [0, -24]},
+               [text("播种", 24, "Title", "#7A3A12")])], active=False))
+        plots.append(ui(f"cdslider_{i + 1}", {"anchor": "center", "size": [130, 20]},
+                        [image("UI/bar_track_s.png", True), {"type": "Slider", "value": 0, "fill": f"cdfill_{i + 1}"}], [
+            ui(f"cdfill_{i + 1}", {"anchor": "stretch"}, [image("UI/bar_fill_s.png", True)]),
+            ui(f"grownCd_txt_{i + 1}", {"anchor": "bottom", "pivot": [0.5, 1], "size": [130, 34], "pos": [0, -2]},
+               [text("00:00", 24, "Number", "#FFFFFF", (2, "#5B3416"))])], active=False))
+
+    bottom = []
+    for key, icon, cap, place in (("yardmanage_btn", "yardmanage", "庭院", bottom_left),
+                                  ("kitchen_btn", "kitchen", "厨房", bottom_right)):
+        bottom.append(badge(key, place(*HUD[key]), icon, cap))
+    x, y, w, h = HUD["guideTask_btn"]
+    bottom.append(ui("guideTask_btn", bottom_mid(x, y, w, h), [image("UI/order_strip.png", True), {"type": "ButtonEx"}], [
+        ui("guideTask_title", {"anchor": "top-left", "pivot": [0, 1], "size": [200, 40], "pos": [24, -16]},
+           [text("新手任务", 24, "Title", "#FFFFFF", (3, "#A0500A"), "middle-left")]),
+        ui("guideTaskInfo_txt", {"anchor": "left", "pivot": [0, 0.5], "size": [250, 44], "pos": [20, -14]},
+           [text("", 26, "Body", "#5B3416", None, "middle-left", rich=True)]),
+        ui("taskComplete_obj", {"anchor": "right", "pivot": [1, 0.5], "size": [140, 80], "pos": [-12, -4]}, [], [
+            ui("get_btn", {"anchor": "stretch"}, [image("SquareBg/btn_jianbianhuang.png", True), {"type": "ButtonEx"}], [
+                ui("get_txt", {"anchor": "stretch", "pos": [0, 3]}, [text("领取", 30, "Title", "#FFFFFF", (3, "#B8660A"))])]),
+            ui("reward_txt", {"anchor": "top", "pivot": [0.5, 0], "size": [160, 34], "pos": [0, 2]},
+               [text("<sprite name=coin>0", 24, "Number", "#FFFFFF", (2, "#5B3416"), rich=True)])], active=False)]))
+
+    return ui("MainPanelArt", {"anchor": "stretch"}, [], [
+        ui("plots", {"anchor": "stretch"}, [], plots),
+        ui("topTransform", {"anchor": "stretch-top", "pivot": [0.5, 1], "size": [0, 740]}, [], top),
+        ui("bottomBar", {"anchor": "stretch-bottom", "pivot": [0.5, 0], "size": [0, 140]}, [], bottom),
+    ])
 
 
 if __name__ == "__main__":
