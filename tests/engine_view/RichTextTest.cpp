@@ -49,6 +49,7 @@ TEST(RichText, ParsesTable) {
       {"<sprite index=2>", {SpriteIndex(2)}},
       {"<color=#FF0000><sprite name=coin></color>", {SpriteName("coin", kRed)}},
       {"<size=40>大</size>小", {Text("大", Color::White(), 40), Text("小")}},
+      {"<size=99999>大", {Text("大", Color::White(), eng::kMaxRichTextSize)}},
       // Unknown or malformed tags are text, not swallowed.
       {"a<b", {Text("a<b")}},
       {"1 < 2 > 0", {Text("1 < 2 > 0")}},
@@ -86,6 +87,45 @@ TEST(ColorHex, ParsesAndRejects) {
   EXPECT_FALSE(Color::FromHex("#FFF"));
   EXPECT_FALSE(Color::FromHex("#GG0000"));
   EXPECT_FALSE(Color::FromHex(""));
+}
+
+}  // namespace
+
+#include <random>
+
+#include "engine/render/TextLayout.h"
+
+namespace {
+
+// Texts from the server reach labels as they are: odd tags, cut UTF-8 and stray brackets must lay
+// out without harm.
+TEST(RichText, ArbitraryTextParsesAndLaysOut) {
+  const std::vector<std::string> pieces = {"<", ">", "=", "/", "color", "sprite", "name", "size", "#FF00FF", "#12",
+                                           "b", "\"", " ", "\n", "收获", "元", "\xE6\x94", "\xFF", "\x80", "12.5K",
+                                           "<color=#00FF00>", "</color>", "<sprite=", "<sprite name=coin>", "<size=0>",
+                                           "<size=99999>", "</size>", "<b>", "</b>", "%", "{0}"};
+  std::mt19937 rng(20251222);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  eng::SpriteResolver sprites = [icon](const std::string&, int) { return eng::InlineSprite{icon}; };
+  eng::TextStyle style;
+  style.pixelSize = 20;
+  for (int i = 0; i < 1500; ++i) {
+    std::string s;
+    int n = static_cast<int>(rng() % 14);
+    for (int k = 0; k < n; ++k) s += pieces[rng() % pieces.size()];
+    auto runs = eng::ParseRichText(s, eng::Color::White());
+    size_t textBytes = 0;
+    for (const auto& r : runs) {
+      textBytes += r.text.size();
+      EXPECT_TRUE(r.IsSprite() || !r.text.empty()) << s;
+    }
+    EXPECT_LE(textBytes, s.size());
+    eng::TextBlock b = eng::LayoutText(s, style, static_cast<float>(rng() % 300), sprites);
+    EXPECT_GE(b.width, 0);
+    EXPECT_LE(b.height, 8192 * 4);
+    if (i % 50 == 0) SDL_FreeSurface(eng::ComposeText(b, style));
+  }
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace

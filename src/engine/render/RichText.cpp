@@ -1,5 +1,6 @@
 #include "engine/render/RichText.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace eng {
@@ -77,7 +78,7 @@ std::vector<RichRun> ParseRichText(std::string_view text, Color base) {
       int n = 0;
       if (ParseInt(tag.substr(5), &n) && n > 0) {
         flush();
-        sizes.push_back(n);
+        sizes.push_back(std::min(n, kMaxRichTextSize));
       } else {
         handled = false;
       }

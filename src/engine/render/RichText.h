@@ -19,6 +19,9 @@ struct RichRun {
   bool operator==(const RichRun&) const = default;
 };
 
+// Text sizes beyond this come from a mistake; they are clamped rather than making giant pictures.
+constexpr int kMaxRichTextSize = 256;
+
 // Tags understood: <color=#RRGGBB[AA]>…</color>, <size=N>…</size>, <b>…</b>, <sprite name=x>,
 // <sprite name="x">, <sprite=N>. Anything else that looks like a tag is kept as text, so a stray '<'
 // in player-visible text shows as it is.

@@ -231,7 +231,8 @@ void BlendOver(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alpha) 
 
 SDL_Surface* ComposeText(const TextBlock& block, const TextStyle& style) {
   int w = static_cast<int>(std::ceil(block.width)), h = static_cast<int>(std::ceil(block.height));
-  if (block.pieces.empty() || w <= 0 || h <= 0) return nullptr;
+  // A label bigger than any screen is a fault in its text; draw nothing rather than exhaust memory.
+  if (block.pieces.empty() || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   SDL_FillRect(out, nullptr, 0);
