@@ -150,3 +150,39 @@ TEST_F(AssetLoaderTest, NestedTemplatesAndClones) {
 }
 
 }  // namespace
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteAnimation.h"
+
+namespace {
+
+TEST_F(AssetLoaderTest, SpriteAnimationFlipsFramesAtItsRate) {
+  WritePng("NPC/walk1.png", 10, 20, {255, 0, 0, 255});
+  WritePng("NPC/walk2.png", 12, 20, {0, 0, 255, 255});
+  WriteFile("Templates/Walker.json", R"({"name": "Walker", "children": [{"name": "walk",
+      "components": [{"type": "SpriteRenderer"},
+                     {"type": "SpriteAnimation", "frames": ["NPC/walk1.png", "NPC/walk2.png"], "fps": 6}]}]})");
+  SceneObject* w = AssetLoader::InstantiateNow("Walker", nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  auto* sprite = w->Find("walk")->GetComponent<SpriteRenderer>();
+  auto* anim = w->Find("walk")->GetComponent<SpriteAnimation>();
+  driver_.Step(1);  // frames are asked for when the animation starts
+  SettleLoads();
+  ASSERT_NE(sprite->Sprite(), nullptr);
+  std::vector<std::string> seen;
+  for (int f = 0; f < 40; ++f) {
+    driver_.Step(1);
+    const std::string& a = sprite->SpriteAddress();
+    if (seen.empty() || seen.back() != a) seen.push_back(a);
+  }
+  // 6 frames a second at 60 frames a second: a new picture every 10 frames, round and round.
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_EQ(seen[0], seen[2]);
+  anim->Stop();
+  std::string held = sprite->SpriteAddress();
+  driver_.Step(30);
+  EXPECT_EQ(sprite->SpriteAddress(), held);
+}
+
+}  // namespace

@@ -123,6 +123,18 @@ TEST_F(RenderTest, FilledImagesShowTheirAmount) {
   EXPECT_TRUE(Near(Pixel(180, 320), 0, 0, 0));        // lower right stays empty
 }
 
+TEST_F(RenderTest, WorldProgressRingFillsFromTwelveOClock) {
+  SpriteRenderer* ring = Sprite({0, 0}, {1, 1, 1, 1}, 0);
+  ring->Owner()->GetTransform().localScale = {20, 20, 1};  // 20 world units across
+  ring->fillAmount = 0.5f;  // clockwise from the top: the right half
+  Point2 c = Camera::World()->WorldToScreenPoint({0, 0});
+  EXPECT_TRUE(Near(Pixel(c.x + 30, c.y - 30), 255, 255, 255));
+  EXPECT_TRUE(Near(Pixel(c.x + 30, c.y + 30), 255, 255, 255));
+  EXPECT_TRUE(Near(Pixel(c.x - 30, c.y - 30), 0, 0, 0));
+  ring->fillAmount = 1;
+  EXPECT_TRUE(Near(Pixel(c.x - 30, c.y - 30), 255, 255, 255));
+}
+
 TEST_F(RenderTest, MaskClipsChildrenAndCutoutLeavesItsHoleClear) {
   SceneObject* mask = Img(nullptr, {100, 100}, {60, 60})->Owner();
   mask->GetComponent<Image>()->SetColor({0, 0, 0, 0});

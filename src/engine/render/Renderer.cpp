@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "engine/render/ViewMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -282,6 +284,40 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {
   auto tex = std::make_shared<Texture>(handle, surface->w, surface->h, std::move(address));
   if (software_ && handle) tex->KeepPixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
   return tex;
+}
+
+void DrawRadialFill(Renderer& r, const Texture* tex, const LocalRect& rect, const Affine2& m, Color tint, float amount,
+                    float start, bool clockwise) {
+  amount = std::clamp(amount, 0.f, 1.f);
+  if (amount <= 0 || rect.w <= 0 || rect.h <= 0) return;
+  float sweep = 360.f * amount * (clockwise ? -1.f : 1.f);
+  Point2 c{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  auto edge = [&](float deg) {
+    float rad = deg * 3.14159265358979f / 180.f;
+    float dx = std::cos(rad), dy = std::sin(rad);
+    float tx = std::abs(dx) > 1e-6f ? (rect.w * 0.5f) / std::abs(dx) : 1e9f;
+    float ty = std::abs(dy) > 1e-6f ? (rect.h * 0.5f) / std::abs(dy) : 1e9f;
+    float t = std::min(tx, ty);
+    return Point2{c.x + dx * t, c.y + dy * t};
+  };
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  SDL_Color col = ToSdl(tint);
+  auto vert = [&](Point2 p) {
+    Point2 s = m.Apply(p);
+    float u = (p.x - rect.x) / rect.w, v = 1.f - (p.y - rect.y) / rect.h;
+    verts.push_back(SDL_Vertex{{s.x, s.y}, col, {u, v}});
+  };
+  vert(c);
+  // 5-degree steps: along an edge the points stay exact, a corner is cut by a hair.
+  int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 5.f)));
+  for (int k = 0; k <= steps; ++k) vert(edge(start + sweep * k / steps));
+  for (size_t k = 1; k + 1 < verts.size(); ++k) {
+    idx.push_back(0);
+    idx.push_back(static_cast<int>(k));
+    idx.push_back(static_cast<int>(k + 1));
+  }
+  r.DrawGeometry(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 }  // namespace eng

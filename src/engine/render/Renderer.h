@@ -29,6 +29,8 @@ struct RendererOptions {
   int windowWidth = 0, windowHeight = 0;  // 0 = fit the desktop
 };
 
+struct LocalRect;
+
 // Screen space everywhere in the engine: pixels, origin top-left, y down.
 class Renderer {
  public:
@@ -99,5 +101,10 @@ class Renderer {
   SDL_Texture* ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut);
   int drawCalls_ = 0;
 };
+
+// A progress ring: the part of `rect` (local, y up) swept from `startDegrees` (0 = 3 o'clock,
+// anticlockwise) through amount x 360 degrees, drawn through `toScreen`.
+void DrawRadialFill(Renderer& r, const Texture* tex, const LocalRect& rect, const Affine2& toScreen, Color tint,
+                    float amount, float startDegrees, bool clockwise);
 
 }  // namespace eng

@@ -53,6 +53,11 @@ void SpriteRenderer::Draw(Renderer& r, const Affine2& worldToScreen) const {
   LocalRect b = LocalBounds();
   Affine2 m = worldToScreen * WorldMatrixOf(Owner());
   float x0 = flipX ? b.XMax() : b.x, x1 = flipX ? b.x : b.XMax();
+  if (fillAmount < 1) {
+    Affine2 flip = Affine2::Scale(flipX ? -1.f : 1.f, flipY ? -1.f : 1.f);
+    DrawRadialFill(r, sprite_.get(), b, m * flip, color_, fillAmount, 90, fillClockwise);
+    return;
+  }
   float y0 = flipY ? b.y : b.YMax(), y1 = flipY ? b.YMax() : b.y;
   Point2 q[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})};
   r.DrawQuad(sprite_.get(), nullptr, q, color_);

@@ -17,6 +17,9 @@ class SpriteRenderer : public Graphic {
   bool flipX = false, flipY = false;
   float pixelsPerUnit = 100;
   Point2 pivot{0.5f, 0.5f};
+  // Radial fill for world progress rings: below 1 only that share is drawn, from 12 o'clock.
+  float fillAmount = 1;
+  bool fillClockwise = true;
 
   const TexturePtr& Sprite() const { return sprite_; }
   void SetSprite(TexturePtr t);

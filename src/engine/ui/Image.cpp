@@ -122,40 +122,9 @@ void Image::DrawFilled(UIDrawContext& ctx, const LocalRect& r, const Affine2& m,
     DrawLocalRect(ctx.renderer, sprite_.get(), &src, part, m, tint);
     return;
   }
-  // Radial: a fan from the centre to the rect's edge, through every corner the sweep passes.
   static const float kOriginAngle[4] = {270, 0, 90, 180};
-  float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
-  float sweep = 360.f * amount * (fillClockwise ? -1.f : 1.f);
-  Point2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-  auto edge = [&](float deg) {
-    float rad = deg * 3.14159265358979f / 180.f;
-    float dx = std::cos(rad), dy = std::sin(rad);
-    float tx = std::abs(dx) > 1e-6f ? (r.w * 0.5f) / std::abs(dx) : 1e9f;
-    float ty = std::abs(dy) > 1e-6f ? (r.h * 0.5f) / std::abs(dy) : 1e9f;
-    float t = std::min(tx, ty);
-    return Point2{c.x + dx * t, c.y + dy * t};
-  };
-  std::vector<float> angles{start};
-  // 5-degree steps: along an edge the points stay exact, a corner is cut by a hair.
-  int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 5.f)));
-  for (int s = 1; s <= steps; ++s) angles.push_back(start + sweep * s / steps);
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
-  SDL_Color col{tint.R8(), tint.G8(), tint.B8(), tint.A8()};
-  auto vert = [&](Point2 p) {
-    Point2 s = m.Apply(p);
-    float u = (p.x - r.x) / r.w, v = 1.f - (p.y - r.y) / r.h;
-    verts.push_back(SDL_Vertex{{s.x, s.y}, col, {u, v}});
-  };
-  vert(c);
-  for (float a : angles) vert(edge(a));
-  for (size_t k = 1; k + 1 < verts.size(); ++k) {
-    idx.push_back(0);
-    idx.push_back(static_cast<int>(k));
-    idx.push_back(static_cast<int>(k + 1));
-  }
-  ctx.renderer->DrawGeometry(sprite_.get(), verts.data(), static_cast<int>(verts.size()), idx.data(),
-                             static_cast<int>(idx.size()));
+  DrawRadialFill(*ctx.renderer, sprite_.get(), r, m, tint, amount, kOriginAngle[std::clamp(fillOrigin, 0, 3)],
+                 fillClockwise);
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteAnimation.h"
 #include "engine/ui/TapTrigger.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -324,6 +325,8 @@ Component* MakeSprite(SceneObject& o, const json& d, BuildContext&) {
   s->flipY = Bool(d, "flipY", false);
   s->pixelsPerUnit = Float(d, "pixelsPerUnit", 100);
   s->pivot = Vec2(d, "pivot", s->pivot);
+  s->fillAmount = Float(d, "fillAmount", 1);
+  s->fillClockwise = Bool(d, "fillClockwise", true);
   s->SetEnabled(Bool(d, "enabled", true));
   std::string sprite = String(d, "sprite");
   if (!sprite.empty()) s->LoadSprite(sprite);
@@ -396,6 +399,22 @@ void RegisterUIComponents() {
   ComponentRegistry::Register("TapTrigger", MakeTap);
   ComponentRegistry::Register("Camera", MakeCamera);
   ComponentRegistry::Register("CutoutOverlay", MakeCutout);
+  ComponentRegistry::Register("SpriteAnimation", [](SceneObject& o, const json& d, BuildContext& ctx) -> Component* {
+    auto* a = o.AddComponent<SpriteAnimation>();
+    if (auto f = d.find("frames"); f != d.end() && f->is_array()) {
+      for (const auto& x : *f) {
+        if (!x.is_string()) {
+          ctx.Fail("frames is a list of picture addresses");
+          return a;
+        }
+        a->frames.push_back(x.get<std::string>());
+      }
+    }
+    a->fps = Float(d, "fps", 6);
+    a->loop = Bool(d, "loop", true);
+    if (!Bool(d, "playing", true)) a->Stop();
+    return a;
+  });
 }
 
 }  // namespace eng
