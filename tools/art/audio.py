@@ -107,17 +107,20 @@ def place(buf, start, sig, gain):
 
 CHORDS = {
     "C": ["C3", "E4", "G4", "C5"], "Am": ["A2", "E4", "A4", "C5"], "F": ["F2", "F4", "A4", "C5"],
-    "G": ["G2", "D4", "G4", "B4"],
+    "G": ["G2", "D4", "G4", "B4"], "Em": ["E2", "E4", "G4", "B4"],
 }
 
 
 def day_track():
     bpm = 116
     beat = 60 / bpm
-    bars = ["C", "Am", "F", "G", "C", "Am", "F", "G"]
+    # A section twice-felt (statement, answer), then a B section that climbs and comes home.
+    bars = ["C", "Am", "F", "G", "C", "Am", "F", "G", "F", "G", "Em", "Am", "F", "G", "C", "C"]
     mel = [
         "E5 G5 C6 G5 E5 D5 E5 -", "A5 G5 E5 C5 D5 E5 C5 -", "F5 A5 C6 A5 G5 F5 E5 F5", "G5 - D5 G5 B5 A5 G5 -",
         "E5 G5 C6 D6 E6 D6 C6 G5", "A5 C6 A5 E5 G5 E5 C5 E5", "F5 E5 D5 F5 A5 G5 F5 A5", "G5 B5 D6 B5 C6 - - -",
+        "A5 - C6 - A5 G5 F5 -", "G5 - B5 - D6 C6 B5 -", "G5 E5 B4 E5 G5 - E5 -", "A5 - E5 - C6 B5 A5 -",
+        "F5 A5 C6 F6 E6 D6 C6 A5", "B5 D6 G5 B5 D6 - B5 -", "C6 E6 G6 E6 C6 G5 E5 G5", "C6 - - - G5 - E5 -",
     ]
     total = len(bars) * 4 * beat
     buf = np.zeros(int(total * SR) + SR)
