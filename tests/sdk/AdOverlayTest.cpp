@@ -4,6 +4,7 @@
 #include "SdkFixture.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/TestDriver.h"
+#include "engine/input/Input.h"
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdService.h"
 
@@ -96,8 +97,15 @@ TEST_F(Overlay, ClosingARewardedVideoEarlyEarnsNothing) {
       [&](bool ok) { events.push_back(ok ? "reward" : "failed"); }, nullptr, [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
   Seconds(3);
-  TapClose();
+  // Through the engine's input this time, as a window click arrives.
+  auto c = overlay->CloseButton();
+  ASSERT_TRUE(c);
+  eng::Point2 at{c->x + c->w / 2, c->y + c->h / 2};
+  eng::Input::Get().PointerDown(at);
+  eng::Input::Get().PointerUp(at);
+  eng::Input::Get().BeginFrame();
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  eng::Input::Get().BeginFrame();
   Seconds(15);
   Frames([] { return false; }, 30);
   EXPECT_EQ(events, std::vector<std::string>{"close"});

@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/java/JavaClass.h"
 #include "engine/render/TextLayout.h"
 
@@ -102,6 +103,10 @@ void AdOverlay::Update() {
     ads_.push_back(p.ad);
     Report(p.ad.id, "show");
   }
+  // This frame's releases from the engine's input (window and touch) reach the top advert.
+  if (!ads_.empty())
+    for (const PointerEvent& e : Input::Get().Pointers())
+      if (e.phase == PointerPhase::Up) Tap(e.position.x, e.position.y);
   const double dt = Clock::Current().unscaledDeltaTime();
   for (size_t i = 0; i < ads_.size();) {
     OverlayAd& a = ads_[i];

@@ -33,7 +33,8 @@ class AdOverlay {
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
 
-  // Pointer events for the adverts first; true when an advert took it.
+  // For hosts without the engine's Input (which the overlay reads by itself each frame): pointer
+  // events for the adverts first; true when an advert took it.
   bool HandleEvent(const SDL_Event& e);
   // A tap at screen pixels; true when an advert took it.
   bool Tap(float x, float y);
