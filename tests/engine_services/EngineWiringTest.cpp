@@ -73,6 +73,21 @@ eng::Task FetchInto(std::string url, std::optional<eng::HttpResponse>* out) {
     *out = std::move(r);
 }
 
+eng::HttpRequest MakeGet(const std::string& url) { return eng::HttpRequest{.url = url}; }
+
+// A request made by a function and handed straight to the awaitable.
+eng::Task FetchMade(std::string url, std::optional<eng::HttpResponse>* out) {
+    eng::HttpResponse r = co_await eng::HttpAwait(MakeGet(url));
+    *out = std::move(r);
+}
+
+TEST_F(HttpWiring, RequestMadeInsideTheAwaitExpression) {
+    std::optional<eng::HttpResponse> got;
+    host->StartTask(FetchMade(server.BaseUrl() + "/hello", &got));
+    ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->body, "hi");
+}
+
 TEST_F(HttpWiring, TaskAwaitsTheAnswer) {
     std::optional<eng::HttpResponse> got;
     host->StartTask(FetchInto(server.BaseUrl() + "/hello", &got));
