@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # wrk over HTTPS keep-alive, 64 connections: GET /operate/wechat_user for 1,000 logged-in players
 # against a bare cpp-httplib HTTPS endpoint answering a constant body, in the same run.
-# Usage: bench/server/run.sh [SECONDS]   (BUILD_DIR overrides build/release)
+# Usage: bench/server/run.sh [SECONDS per round, default 5]   (BUILD_DIR overrides build/release)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-seconds="${1:-10}"
+seconds="${1:-5}"
 build="${BUILD_DIR:-$root/build/release}"
 if [ ! -x "$build/server/homestead-server" ] || [ ! -x "$build/bench/server/server_bench_tool" ]; then
   "$root/scripts/build.sh" "$(basename "$build")" homestead-server server_bench_tool >/dev/null
@@ -40,10 +40,18 @@ run() {  # url -> "requests/s p50 p99"
   if grep -q 'Non-2xx' "$work/out.txt"; then echo "wrk saw failed answers:" >&2; cat "$work/out.txt" >&2; exit 1; fi
   echo "$rps $p50 $p99"
 }
-read -r bare_rps bare_p50 bare_p99 < <(run "https://127.0.0.1:$bare_port/operate/wechat_user")
-read -r game_rps game_p50 game_p99 < <(run "https://127.0.0.1:$game_port/operate/wechat_user")
+# Two alternating rounds each, so a change in the machine's load hits both sides alike.
+bare_sum=0; game_sum=0
+for round in 1 2; do
+  read -r bare_rps bare_p50 bare_p99 < <(run "https://127.0.0.1:$bare_port/operate/wechat_user")
+  read -r game_rps game_p50 game_p99 < <(run "https://127.0.0.1:$game_port/operate/wechat_user")
+  bare_sum="$(awk -v a="$bare_sum" -v b="$bare_rps" 'BEGIN { print a + b }')"
+  game_sum="$(awk -v a="$game_sum" -v b="$game_rps" 'BEGIN { print a + b }')"
+done
+bare_rps="$(awk -v s="$bare_sum" 'BEGIN { printf "%.0f", s / 2 }')"
+game_rps="$(awk -v s="$game_sum" 'BEGIN { printf "%.0f", s / 2 }')"
 ratio="$(awk -v g="$game_rps" -v b="$bare_rps" 'BEGIN { printf "%.2f", g / b }')"
-printf '%-36s %12s %10s %10s\n' "server (wrk -t4 -c64, ${seconds}s)" "requests/s" "p50" "p99"
+printf '%-36s %12s %10s %10s\n' "wrk -t4 -c64, 2 x ${seconds}s each" "requests/s" "p50" "p99"
 printf '%-36s %12s %10s %10s\n' "bare cpp-httplib HTTPS, constant" "$bare_rps" "$bare_p50" "$bare_p99"
 printf '%-36s %12s %10s %10s\n' "GET /operate/wechat_user, 1000 pl." "$game_rps" "$game_p50" "$game_p99"
 echo "throughput ratio game/bare: $ratio (target >= 0.50)"
