@@ -2,7 +2,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CutoutOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -92,6 +94,26 @@ TEST_F(RenderTest, UIDrawsInChildOrderWithColourAndAlpha) {
   EXPECT_TRUE(Near(Pixel(110, 100), 128, 0, 128, 8));  // half red over blue
   a->SetEnabled(false);
   EXPECT_TRUE(Near(Pixel(110, 100), 0, 0, 255));
+}
+
+TEST_F(RenderTest, ButtonsLookPressedAndDisabledWithoutTouchingTheirColour) {
+  Image* img = Img("UI/white.png", {150, 300}, {200, 100});
+  auto* b = img->Owner()->AddComponent<Button>();
+  b->transition = ButtonTransition::Tint;
+  driver_.Step(1);
+  EXPECT_TRUE(Near(Pixel(150, 300), 255, 255, 255));
+  Input::Get().PointerDown({150, 300});
+  driver_.Step(2);
+  EXPECT_TRUE(b->Pressed());
+  EXPECT_TRUE(Near(Pixel(150, 300), 199, 199, 199));
+  Input::Get().PointerUp({150, 300});
+  b->interactable = false;
+  driver_.Step(1);
+  EXPECT_TRUE(Near(Pixel(150, 300), 100, 100, 100, 8));  // grey at half strength over black
+  EXPECT_EQ(img->GetColor(), Color::White());
+  b->interactable = true;
+  driver_.Step(1);
+  EXPECT_TRUE(Near(Pixel(150, 300), 255, 255, 255));
 }
 
 TEST_F(RenderTest, SlicedKeepsItsBorderWhileSimpleStretches) {

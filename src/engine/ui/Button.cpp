@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/render/RectTransform.h"
+#include "engine/ui/UIGraphic.h"
 
 namespace eng {
 
@@ -20,6 +21,16 @@ void Button::OnPointerDown(const PointerEvent&) {
 }
 void Button::OnPointerUp(const PointerEvent&) { SetPressedLook(false); }
 void Button::OnPointerClick(const PointerEvent&) { Press(); }
-void Button::OnDisable() { SetPressedLook(false); }
+void Button::OnDisable() {
+  SetPressedLook(false);
+  for (UIGraphic* g : Owner()->GetComponents<UIGraphic>()) g->stateTint = Color::White();
+}
+
+void Button::Update() {
+  Color tint = !interactable                                          ? disabledColor
+               : pressed_ && transition == ButtonTransition::Tint ? pressedColor
+                                                                    : Color::White();
+  for (UIGraphic* g : Owner()->GetComponents<UIGraphic>()) g->stateTint = tint;
+}
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/PointerHandler.h"
+#include "engine/render/Color.h"
 
 namespace eng {
 
@@ -37,6 +38,8 @@ class Button : public Component, public PointerHandler {
   UnityEventLike<> onClick;
   bool interactable = true;
   ButtonTransition transition = ButtonTransition::Scale;
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  // a button that cannot be pressed looks it
 
   bool IsInteractable() const { return interactable && Enabled(); }
   // What a click does; ButtonEx adds its sound in front.
@@ -48,6 +51,7 @@ class Button : public Component, public PointerHandler {
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   void SetPressedLook(bool on);

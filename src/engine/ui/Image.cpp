@@ -45,8 +45,7 @@ void Image::SetNativeSize() {
 void Image::Draw(UIDrawContext& ctx) {
   RectTransform* rt = Rect();
   if (!rt) return;
-  Color tint = color_;
-  tint.a *= ctx.alpha;
+  Color tint = DrawColor(ctx.alpha);
   if (tint.a <= 0.001f) return;
   LocalRect r = rt->Rect();
   Affine2 m = ctx.uiToScreen * rt->VisualToUI();

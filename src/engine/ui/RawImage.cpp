@@ -7,8 +7,7 @@ namespace eng {
 void RawImage::Draw(UIDrawContext& ctx) {
   RectTransform* rt = Rect();
   if (!rt || !texture) return;
-  Color tint = color_;
-  tint.a *= ctx.alpha;
+  Color tint = DrawColor(ctx.alpha);
   SDL_FRect src{uvRect.x * texture->Width(), uvRect.y * texture->Height(), uvRect.w * texture->Width(),
                 uvRect.h * texture->Height()};
   DrawLocalRect(ctx.renderer, texture.get(), &src, rt->Rect(), ctx.uiToScreen * rt->VisualToUI(), tint);

@@ -64,7 +64,7 @@ float Text::PreferredHeight(float width) const {
 void Text::Draw(UIDrawContext& ctx) {
   RectTransform* rt = Rect();
   if (!rt || text_.empty() || !ctx.renderer->Draws()) return;
-  Color tint{1, 1, 1, color_.a * ctx.alpha};
+  Color tint{stateTint.r, stateTint.g, stateTint.b, color_.a * stateTint.a * ctx.alpha};
   if (tint.a <= 0.001f) return;
   float scale = std::max(0.05f, ctx.canvasScale);
   LocalRect r = rt->Rect();

@@ -164,6 +164,8 @@ void ButtonFromData(Button& b, const json& d) {
   b.interactable = Bool(d, "interactable", true);
   std::string tr = String(d, "transition", "scale");
   b.transition = tr == "none" ? ButtonTransition::None : tr == "tint" ? ButtonTransition::Tint : ButtonTransition::Scale;
+  b.pressedColor = ColorField(d, "pressedColor", b.pressedColor);
+  b.disabledColor = ColorField(d, "disabledColor", b.disabledColor);
 }
 
 void ToggleFromData(Toggle& t, const json& d, BuildContext& ctx) {

@@ -16,6 +16,14 @@ struct UIDrawContext {
 class UIGraphic : public Graphic {
  public:
   bool raycastTarget = true;
+  // Set by a control for its state (pressed, disabled); multiplies the colour when drawn only, so
+  // fades and game code keep owning the colour itself.
+  Color stateTint = Color::White();
+  Color DrawColor(float inheritedAlpha) const {
+    Color c = color_ * stateTint;
+    c.a *= inheritedAlpha;
+    return c;
+  }
 
   RectTransform* Rect() const { return RectOf(Owner()); }
   virtual void Draw(UIDrawContext& ctx) = 0;
