@@ -420,34 +420,13 @@ def draw_dish(did, size=256):
 # --- courtyard facilities ------------------------------------------------------------
 
 def draw_facility(n, size=256):
-    """100 house, 200 stall, 300 kitchen stove, 400 warehouse, 500 signboard."""
+    """The courtyard's facilities by id / 100 * 100: 100 kitchen (stove), 200 snack stall,
+    300 granary, 400 garden, 500 signboard."""
     cv = unit_canvas(size)
     c = cv.ctx
+    k = size / 256
+    marks = []  # (emoji, size, x, y) in drawing space, pasted after the shapes
     if n == 100:
-        cv.rrect(52, 110, 152, 118, 12)
-        cv.paint("#FFF0D2", P["ink"], 6)
-        cv.poly([(30, 124), (128, 38), (226, 124)])
-        cv.paint(cv.lin(0, 38, 0, 124, [(0, "#FF7A5A"), (1, "#D8452E")]), P["ink"], 6)
-        cv.rrect(108, 158, 40, 70, 8)
-        cv.paint(P["wood"], P["ink"], 5)
-        for x in (70, 160):
-            cv.rrect(x, 140, 30, 30, 5)
-            cv.paint("#8FD6FF", P["ink"], 5)
-    elif n == 200:
-        cv.rrect(40, 130, 176, 90, 10)
-        cv.paint(P["wood_lt"], P["ink"], 6)
-        for i in range(6):
-            c.move_to(34 + i * 31, 70)
-            c.line_to(65 + i * 31, 70)
-            c.line_to(65 + i * 31, 108)
-            c.curve_to(60 + i * 31, 124, 40 + i * 31, 124, 34 + i * 31, 108)
-            c.close_path()
-            cv.paint("#F0503C" if i % 2 == 0 else "#FFF4DC", P["ink"], 4)
-        for x in (50, 204):
-            cv.line([(x, 110), (x, 220)], P["wood_dk"], 10)
-        for i, e in enumerate(("🍅", "🌽", "🥕")):
-            pass
-    elif n == 300:
         cv.rrect(48, 120, 160, 108, 16)
         cv.paint(cv.lin(0, 120, 0, 228, [(0, "#E7D2B4"), (1, "#C2A47E")]), P["ink"], 6)
         cv.rrect(84, 168, 88, 50, 20)
@@ -461,7 +440,21 @@ def draw_facility(n, size=256):
         cv.paint("#6A7A8A", "#34404C", 6)
         cv.rrect(70, 80, 116, 26, 10)
         cv.paint("#8A9AAA", "#34404C", 6)
-    elif n == 400:
+        marks.append(("🍲", 70, 128, 56))
+    elif n == 200:
+        cv.rrect(40, 130, 176, 90, 10)
+        cv.paint(P["wood_lt"], P["ink"], 6)
+        for i in range(6):
+            c.move_to(34 + i * 31, 70)
+            c.line_to(65 + i * 31, 70)
+            c.line_to(65 + i * 31, 108)
+            c.curve_to(60 + i * 31, 124, 40 + i * 31, 124, 34 + i * 31, 108)
+            c.close_path()
+            cv.paint("#F0503C" if i % 2 == 0 else "#FFF4DC", P["ink"], 4)
+        for x in (50, 204):
+            cv.line([(x, 110), (x, 220)], P["wood_dk"], 10)
+        marks += [(e, 48, 78 + i * 50, 166) for i, e in enumerate(("🍅", "🌽", "🥕"))]
+    elif n == 300:
         cv.rrect(40, 104, 176, 124, 12)
         cv.paint(cv.lin(0, 104, 0, 228, [(0, "#E0944E"), (1, "#B0642A")]), P["ink"], 6)
         c.move_to(26, 112)
@@ -472,22 +465,26 @@ def draw_facility(n, size=256):
         cv.paint("#FFF0D2", P["ink"], 5)
         cv.line([(92, 142), (164, 226)], P["wood"], 8)
         cv.line([(164, 142), (92, 226)], P["wood"], 8)
+        marks += [("🌾", 64, 58, 196), ("🌾", 64, 200, 196)]
+    elif n == 400:
+        cv.ellipse(128, 196, 112, 44)
+        cv.paint(cv.lin(0, 152, 0, 240, [(0, "#A6E067"), (1, "#5FAE38")]), P["ink"], 5)
+        for i in range(9):
+            x = 30 + i * 24.5
+            cv.rrect(x - 6, 188, 12, 46, 5)
+            cv.paint("#F6E7C8", "#B88B55", 3)
+        cv.rrect(20, 200, 216, 10, 5)
+        cv.paint("#F6E7C8", "#B88B55", 3)
+        marks += [("🌻", 82, 74, 132), ("🌷", 70, 132, 142), ("🌼", 66, 186, 140), ("🌳", 70, 200, 92)]
     elif n == 500:
         cv.line([(128, 120), (128, 236)], P["wood_dk"], 16)
         cv.rrect(34, 40, 188, 96, 18)
         cv.paint(cv.lin(0, 40, 0, 136, [(0, "#FFD85A"), (1, "#F0A21A")]), P["ink"], 6)
-        for i in range(5):
-            a = math.radians(-90 + i * 72)
-            pass
     img = cv.pil()
-    if n == 200:
-        for i, e in enumerate(("🍅", "🌽", "🥕")):
-            paste_center(img, emoji(e, int(48 * size / 256)), (78 + i * 50) * size / 256, 166 * size / 256)
+    for e, s, x, y in marks:
+        paste_center(img, emoji(e, int(s * k)), x * k, y * k)
     if n == 500:
-        t = text_img("欢迎光临", FONT_TITLE, int(42 * size / 256), fill=(140, 60, 10))
-        paste_center(img, t, 128 * size / 256, 88 * size / 256)
-    if n == 100:
-        paste_center(img, emoji("❤", int(30 * size / 256)), 128 * size / 256, 96 * size / 256)
+        paste_center(img, text_img("欢迎光临", FONT_TITLE, int(42 * k), fill=(140, 60, 10)), 128 * k, 88 * k)
     return img
 
 
