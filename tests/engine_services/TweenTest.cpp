@@ -197,6 +197,27 @@ TEST_F(TweenTest, RestartingSequenceReplaysFromTheStartValues) {
     EXPECT_EQ(TweenManager::Instance().Count(), 1u);
 }
 
+TEST_F(TweenTest, RestartFromItsOwnCompletionPlaysAgain) {
+    float x = 90;
+    int rounds = 0;
+    eng::SequencePtr s = eng::Sequence::Create();
+    s->Append(Tween::To([&] { return x; }, [&](float v) { x = v; }, 50, 0.5f)->SetEase(Ease::Linear));
+    s->AppendInterval(0.3f);
+    s->OnComplete([&] {
+        ++rounds;
+        s->Restart();
+    });
+    Run(0.8f);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(x, 90);  // back at the start
+    Run(0.26f);
+    EXPECT_NEAR(x, 70, 1.0f);
+    Run(0.54f);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(TweenManager::Instance().Count(), 1u);
+    s->Kill();
+}
+
 TEST_F(TweenTest, CompletionCallbackMayStartAndKillTweens) {
     float other = 0;
     eng::TweenPtr victim = Tween::To([&] { return other; }, [&](float v) { other = v; }, 5, 10);
