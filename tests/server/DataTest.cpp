@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <unistd.h>
 
 #include "server/GameData.h"
 #include "server/GameClock.h"
@@ -166,5 +168,54 @@ TEST(Settings, DevelopmentModeRefusesAnAddressBeyondLoopback) {
   s.db = testing::TempDir() + "/never-created.db";
   EXPECT_THROW(hsrv::Server server(s), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(s.db));
+}
+}  // namespace
+
+namespace {
+// A copy of the data folder with one table changed.
+class DataCopy : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hsrv-data-" + std::to_string(::getpid()));
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(DataDir(), dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Rewrite(const std::string& table, const std::function<void(json&)>& change) {
+    json rows = Table(table);
+    change(rows);
+    std::ofstream(dir / (table + ".json")) << rows.dump();
+  }
+  std::string LoadError() {
+    try {
+      hsrv::GameData d(dir.string());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(DataCopy, InconsistentTablesStopTheServerWithTheReason) {
+  struct Case {
+    const char* table;
+    std::function<void(json&)> change;
+    const char* reason;
+  } cases[] = {
+      {"CropConfig", [](json& r) { r[1]["crop_id"] = r[0]["crop_id"]; }, "duplicate key"},
+      {"FoodConfig", [](json& r) { r[0]["food_require"] = "29999_2"; }, "unknown item 29999"},
+      {"DingdanConfig", [](json& r) { r[0]["dingdan_target"] = "20001"; }, "entry without '_'"},
+      {"DingdanConfig", [](json& r) { r.erase(r.begin() + 3); }, "without gaps"},
+      {"SheshiConfig", [](json& r) { r.erase(r.begin()); }, "facility row 101 missing"},
+      {"TaskConfig", [](json& r) { r = json::object(); }, "non-empty array"},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.reason);
+    SetUp();
+    Rewrite(k.table, k.change);
+    EXPECT_NE(LoadError().find(k.reason), std::string::npos) << LoadError();
+  }
+  SetUp();
+  EXPECT_EQ(LoadError(), "");
 }
 }  // namespace
