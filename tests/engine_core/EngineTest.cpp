@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/core/TestDriver.h"
@@ -86,4 +89,27 @@ TEST(Engine, NestedEngineRestoresThePreviousAsCurrent) {
   EXPECT_EQ(Engine::Current(), &outer.GetEngine());
   EXPECT_EQ(&Clock::Current(), &outer.GetClock());
   EXPECT_EQ(TaskScheduler::Current(), &outer.GetEngine().Tasks());
+}
+
+TEST(Engine, AThrowingUpdateOrHookIsLoggedAndTheFrameGoesOn) {
+  TestDriver driver;
+  LogCapture cap;
+  struct Broken : Component {
+    void Update() override { throw std::runtime_error("bad record"); }
+  };
+  struct Counter : Component {
+    int n = 0;
+    void Update() override { ++n; }
+  };
+  auto* obj = SceneObject::Create("O");
+  obj->AddComponent<Broken>();
+  auto* counter = obj->AddComponent<Counter>();
+  int presented = 0;
+  driver.GetEngine().AddPhaseHook(Phase::Net, [] { throw std::runtime_error("socket gone"); });
+  driver.GetEngine().AddPhaseHook(Phase::Present, [&] { ++presented; });
+  driver.Step(2);
+  EXPECT_EQ(counter->n, 2);
+  EXPECT_EQ(presented, 2);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "Update failed: bad record"), 2);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "Net failed: socket gone"), 2);
 }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Guard.h"
+
 namespace eng {
 namespace {
 Engine* gCurrent = nullptr;
@@ -53,7 +55,7 @@ void Engine::RunHooks(Phase phase) {
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     auto fn = list[i].fn;  // a copy: the hook may remove itself or add others
-    if (fn) fn();
+    if (fn) Guarded(PhaseName(phase), fn);
   }
   std::erase_if(list, [](const Hook& h) { return !h.fn; });
 }

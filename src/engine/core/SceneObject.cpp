@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -169,10 +170,10 @@ void SceneObject::RunUpdates() {
     if (c->dying_ || !c->enabled_ || !c->awoken_) continue;
     if (!c->started_) {
       c->started_ = true;
-      c->Start();
+      Guarded("Start", [c] { c->Start(); });
       if (c->dying_ || !c->enabled_ || !ActiveInHierarchy()) continue;
     }
-    c->Update();
+    Guarded("Update", [c] { c->Update(); });
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     if (!active_ || dying_) return;

@@ -1,6 +1,7 @@
 #include "game/core/DebugHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -8,7 +9,7 @@
 void DebugHelper::LogText(const std::string& text) { eng::Log::Message(text); }
 
 std::string DebugHelper::ColorTag(const eng::Color& color) {
-  auto byte = [](float c) { return int(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); };
+  auto byte = [](float c) { return int(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); };
   char buf[32];
   std::snprintf(buf, sizeof buf, "<color=#%02X%02X%02X>", byte(color.r), byte(color.g), byte(color.b));
   return buf;
