@@ -175,6 +175,17 @@ TEST(RecordReader, NestedRowsOfResponses) {
 
 namespace {
 
+TEST(RecordReader, ParseErrorsDoNotQuoteTheAnswer) {
+  LoginResponse r;
+  auto e = rec::DecodeRecordText(R"({"access_token":"s3cr3t-session-token)", r);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->Text().find("s3cr3t"), std::string::npos) << e->Text();
+  EXPECT_NE(e->Text().find("line 1, column"), std::string::npos) << e->Text();
+  auto bad = rec::DecodeRecordText(R"({"access_token":"s3cr3t" x})", r);
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->Text().find("s3cr3t"), std::string::npos) << bad->Text();
+}
+
 // Found by the fuzzer: the parser threw past its non-throwing mode on a number beyond double range.
 TEST(RecordReader, HugeNumberIsADecodeErrorNotACrash) {
   CashRewardData row;

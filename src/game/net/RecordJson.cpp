@@ -78,6 +78,16 @@ std::optional<DecodeError> ReadString(nlohmann::json& j, std::string& out) {
   return std::nullopt;
 }
 
+namespace {
+// The parser quotes the text it was reading; that may be part of a token, so it stays out of logs.
+std::string WithoutQuotedInput(std::string message) {
+  const auto quoted = message.find("; last read: ");
+  if (quoted == std::string::npos) return message;
+  const auto tail = message.rfind("; expected ");
+  return message.substr(0, quoted) + (tail != std::string::npos && tail > quoted ? message.substr(tail) : "");
+}
+}  // namespace
+
 std::optional<DecodeError> ParseJson(std::string_view text, nlohmann::json& out) {
   // Parse with exceptions: even in non-throwing mode the parser throws on a number that overflows
   // a double (e.g. 1e2000000), so every parse error is caught here.
@@ -85,7 +95,7 @@ std::optional<DecodeError> ParseJson(std::string_view text, nlohmann::json& out)
     out = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
     out = nullptr;
-    return DecodeError{{}, std::string("invalid JSON: ") + e.what()};
+    return DecodeError{{}, "invalid JSON: " + WithoutQuotedInput(e.what())};
   }
   return std::nullopt;
 }
