@@ -18,7 +18,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 generate() {
-  (cd "$here" && for step in icons world crops npc ui templates audio; do
+  (cd "$here" && for step in icons world crops npc ui templates ads audio; do
      echo "art: $step" >&2
      "$py" -c "import $step; $step.build()"
    done)
