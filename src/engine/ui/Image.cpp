@@ -85,6 +85,40 @@ void Image::DrawSliced(UIDrawContext& ctx, const LocalRect& r, const Affine2& m,
   float ys[4] = {r.y, r.y + b * sy, r.YMax() - t * sy, r.YMax()};
   float us[4] = {0, l, W - rr, W};
   float vs[4] = {H, H - b, t, 0};  // picture rows run top-down
+  // A software renderer pays per copy and per scaled pixel: put the nine pieces together once for
+  // this size and draw one picture while the size stays.
+  if (ctx.renderer->Software() && sprite_->Pixels() && m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0) {
+    int pw = static_cast<int>(std::lround(r.w * m.a)), ph = static_cast<int>(std::lround(-r.h * m.d));
+    if (pw > 0 && ph > 0 && pw <= 4096 && ph <= 4096) {
+      std::string key = std::to_string(sprite_->Id()) + "|" + std::to_string(pw) + "x" + std::to_string(ph) + "|" +
+                        std::to_string(l) + "," + std::to_string(b) + "," + std::to_string(rr) + "," + std::to_string(t);
+      if (key != composedKey_) {
+        composed_.reset();
+        composedKey_ = key;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out) {
+          SDL_FillRect(out, nullptr, 0);
+          auto px = [&](float localX) { return static_cast<int>(std::lround((localX - r.x) * m.a)); };
+          auto py = [&](float localY) { return static_cast<int>(std::lround((r.YMax() - localY) * -m.d)); };
+          for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+              SDL_Rect src{static_cast<int>(us[i]), static_cast<int>(vs[j + 1]), static_cast<int>(us[i + 1] - us[i]),
+                           static_cast<int>(vs[j] - vs[j + 1])};
+              SDL_Rect dst{px(xs[i]), py(ys[j + 1]), px(xs[i + 1]) - px(xs[i]), py(ys[j]) - py(ys[j + 1])};
+              if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
+                SDL_SoftStretchLinear(sprite_->Pixels(), &src, out, &dst);
+            }
+          }
+          composed_ = ctx.renderer->CreateTexture(out, sprite_->Address() + "#sliced");
+          SDL_FreeSurface(out);
+        }
+      }
+      if (composed_) {
+        DrawLocalRect(ctx.renderer, composed_.get(), nullptr, r, m, tint);
+        return;
+      }
+    }
+  }
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       LocalRect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};

@@ -40,6 +40,8 @@ class Image : public UIGraphic {
   void DrawFilled(UIDrawContext& ctx, const LocalRect& r, const Affine2& m, Color tint);
   TexturePtr sprite_;
   std::string address_;
+  TexturePtr composed_;      // 9-slice put together at its drawn size (software renderers)
+  std::string composedKey_;
 };
 
 // Draws the local rect (y up) of `tex` through m.
