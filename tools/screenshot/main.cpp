@@ -1,8 +1,9 @@
 // Renders a template offscreen and writes a PNG; no display needed.
-//   hs-screenshot <Template> out.png [--size WxH] [--safe-area L,T,R,B] [--frames N]
+//   hs-screenshot <Template> out.png [--size WxH] [--safe-area L,T,R,B] [--frames N] [--with <Template>]...
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
@@ -16,8 +17,10 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: hs-screenshot <Template> <out.png> [--size WxH] [--safe-area L,T,R,B] [--frames N]\n"
+               "                     [--with <Template>]...\n"
                "  renders assets/Templates/<Template>.json under the UI root (or in the world when the\n"
-               "  template has no rect) at the given screen size (default 750x1624)\n");
+               "  template has no rect) at the given screen size (default 750x1624); --with adds more\n"
+               "  templates, drawn in the order given (e.g. a world scene under a panel)\n");
   return 2;
 }
 
@@ -25,7 +28,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
-  std::string address = argv[1], out = argv[2];
+  std::vector<std::string> addresses{argv[1]};
+  std::string out = argv[2];
   eng::ViewOptions opt;
   opt.backend = eng::RenderBackend::Offscreen;
   opt.width = 750;
@@ -42,6 +46,8 @@ int main(int argc, char** argv) {
       eng::SafeInsets s;
       if (std::sscanf(argv[++i], "%d,%d,%d,%d", &s.left, &s.top, &s.right, &s.bottom) != 4) return Usage();
       opt.insets = s;
+    } else if (a == "--with" && i + 1 < argc) {
+      addresses.push_back(argv[++i]);
     } else if (a == "--frames" && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else {
@@ -57,15 +63,14 @@ int main(int argc, char** argv) {
   RegisterGameWidgets();
   eng::View::CreateCameras();
   eng::SceneObject* root = eng::View::CreateUIRoot();
-  eng::TemplatePtr tpl = eng::AssetLoader::LoadTemplateNow(address, &error);
-  if (!tpl) {
-    std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
-    return 1;
-  }
-  eng::SceneObject* obj = eng::AssetLoader::InstantiateNow(address, tpl->root.hasRect ? root : nullptr, &error);
-  if (!obj) {
-    std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
-    return 1;
+  for (const std::string& address : addresses) {
+    eng::TemplatePtr tpl = eng::AssetLoader::LoadTemplateNow(address, &error);
+    eng::SceneObject* obj =
+        tpl ? eng::AssetLoader::InstantiateNow(address, tpl->root.hasRect ? root : nullptr, &error) : nullptr;
+    if (!obj) {
+      std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
+      return 1;
+    }
   }
   // Let pictures arrive and components start, then a few frames more for layout to settle.
   for (int round = 0; round < 50 && !eng::View::LoadsIdle(); ++round) {
