@@ -1,5 +1,6 @@
 // Malformed and failing answers from a fixture HTTPS server, through the real HTTP client and the
 // transport's answer handling.
+#include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
@@ -161,7 +162,9 @@ TEST_F(TransportFixture, TransportFailuresReachTheFailureCallbackOnly) {
 TEST_F(TransportFixture, UndecodableAnswersCallNobody) {
   eng::HttpClient client(Trusting());
   for (const char* path : {"/invalid", "/wrongtype", "/nodata", "/nulldata", "/truncated"}) {
+    eng::LogCapture log;
     auto a = Run<LandListResponse>(client, Url(path));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "undecodable answer"), 1) << path;
     EXPECT_EQ(a.callbacks, 0) << path;
     EXPECT_EQ(a.failures, 0) << path;
     EXPECT_EQ(a.broadcasts, 0) << path;
@@ -258,6 +261,14 @@ TEST_F(TransportFixture, RequestsCarryTheHeaderSetAsItIsWhenSent) {
   EXPECT_EQ(seen["headers"],
             (nlohmann::json{"12345", "store_a", config.versions, "application/json", "880001", "Bearer s3ssion"}));
   EXPECT_EQ(NetTools::Address("/operate/order"), "https://" + config.uri + "/operate/order");
+
+  // Whatever happens to a request, no log line carries the session token.
+  eng::LogCapture log;
+  for (const char* path : {"/e500", "/http500", "/empty", "/invalid", "/num200"})
+    (void)nettest::CallOnce<OrderCompleteResponse>(client, NetTools::MakeRequest("GET", path, {}));
+  for (const auto& line : headers.LogLines()) eng::Log::Message(line);
+  EXPECT_GT(log.Lines().size(), 4u);
+  EXPECT_FALSE(log.Contains("s3ssion"));
   headers.Clear();
   AppConfig::Use(AppConfig());
 }

@@ -1,7 +1,7 @@
 #include "game/net/AppConfig.h"
 
 #include "engine/assets/Settings.h"
-#include "game/net/NetLog.h"
+#include "engine/core/Log.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,9 +19,9 @@ bool FiveDigits(const std::string& s) {
 }
 
 void Check(AppConfig& c) {
-  if (!FiveDigits(c.productId)) NetLog::Warning("AppConfig: productId \"" + c.productId + "\" is not five decimal digits");
+  if (!FiveDigits(c.productId)) eng::Log::Warning("AppConfig: productId \"" + c.productId + "\" is not five decimal digits");
   if (c.uri.empty()) {
-    NetLog::Warning("AppConfig: uri is empty; using 127.0.0.1:8443");
+    eng::Log::Warning("AppConfig: uri is empty; using 127.0.0.1:8443");
     c.uri = "127.0.0.1:8443";
   }
   // The address is "https://" + uri + path; a scheme written into the setting would be doubled.
@@ -45,7 +45,7 @@ AppConfig AppConfig::Load(std::string_view name) {
   AppConfig c;
   const nlohmann::json& j = eng::Settings::Get(name);
   if (auto e = rec::FromJson(j, c)) {
-    NetLog::Warning("AppConfig: " + e->Text() + "; using the defaults");
+    eng::Log::Warning("AppConfig: " + e->Text() + "; using the defaults");
     c = AppConfig();
   }
   Check(c);

@@ -37,7 +37,7 @@ void NetTools::ApplyTrustSettings() {
   const std::string ca = AppConfig::Get().CaFilePath();
   if (done && ca == applied) return;
   if (!ca.empty() && !std::filesystem::exists(ca))
-    NetLog::Warning("server certificate file " + ca + " is missing; run scripts/local-setup.sh");
+    eng::Log::Warning("server certificate file " + ca + " is missing; run scripts/local-setup.sh");
   auto& client = eng::HttpClient::Shared();
   eng::HttpSettings s = client.Settings();
   s.caFile = ca;

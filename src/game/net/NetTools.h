@@ -1,13 +1,13 @@
 #pragma once
 // Every exchange with the game server: a request is a task that sends one HTTPS request, decodes the
 // answer into a record, hands it to the caller's callback and then broadcasts it on the event bus.
+#include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/http/HttpAwait.h"
 #include "engine/http/HttpTypes.h"
 #include "game/core/EventManager.h"
 #include "game/net/Envelope.h"
 #include "game/net/HttpHeaderSet.h"
-#include "game/net/NetLog.h"
 
 #include <functional>
 #include <string>
@@ -104,12 +104,12 @@ template <class T, class Sink>
 void NetTools::Deliver(AnswerForm form, const std::string& path, const eng::HttpResponse& response,
                        const NetCallback<T>& callback, const NetFailCallback& failCallback) {
   if (!IsSuccess(response)) {
-    NetLog::Warning("request " + path + " failed: " + response.error);
+    eng::Log::Warning("request " + path + " failed: " + response.error);
     if (failCallback) failCallback(response.error);
     return;
   }
   if (response.body.empty()) {
-    NetLog::Warning("request " + path + " answered with an empty body");
+    eng::Log::Warning("request " + path + " answered with an empty body");
     if (failCallback) failCallback(response.error);
     return;
   }
@@ -117,10 +117,10 @@ void NetTools::Deliver(AnswerForm form, const std::string& path, const eng::Http
       form == AnswerForm::Enveloped ? rec::DecodeEnveloped<T>(response.body) : rec::DecodePlain<T>(response.body);
   switch (a.kind) {
     case rec::AnswerKind::DecodeFailed:
-      NetLog::Error("request " + path + ": undecodable answer: " + a.error);
+      eng::Log::Error("request " + path + ": undecodable answer: " + a.error);
       return;
     case rec::AnswerKind::ProtocolError:
-      NetLog::Warning("request " + path + " refused: status " + std::to_string(a.status) + " " + a.message);
+      eng::Log::Warning("request " + path + " refused: status " + std::to_string(a.status) + " " + a.message);
       Sink::ProtocolError(a.status, a.message);
       return;
     case rec::AnswerKind::Record:
