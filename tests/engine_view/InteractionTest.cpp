@@ -365,3 +365,22 @@ TEST_F(RecyclingListTest, MouseWheelScrollsTheListUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InteractionTest, SafeAreaKeepsANodeClearOfTheNotch) {
+  Screen::Set(1080, 2340, {0, 90, 0, 60});
+  SceneObject* safe = SceneObject::Create("safe", uiRoot_);
+  safe->AddComponent<RectTransform>();
+  safe->AddComponent<SafeArea>();
+  UISystem::Layout();
+  Point2 c[4];
+  RectOf(safe)->GetWorldCorners(c);
+  // UI space is screen pixels from the centre, y up: the top edge sits 90 px below the screen top.
+  EXPECT_NEAR(c[1].y, 1170 - 90, 0.01);
+  EXPECT_NEAR(c[0].y, -1170 + 60, 0.01);
+  EXPECT_NEAR(c[0].x, -540, 0.01);
+  EXPECT_NEAR(c[2].x, 540, 0.01);
+}
+
+}  // namespace

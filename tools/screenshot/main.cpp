@@ -2,6 +2,7 @@
 //   hs-screenshot <Template> out.png [--size WxH] [--safe-area L,T,R,B] [--frames N] [--with <Template>]...
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/TestDriver.h"
 #include "engine/render/RectTransform.h"
 #include "engine/ui/View.h"
+#include "game/ui/widgets/AdaptiveCanvas.h"
 #include "game/ui/widgets/GameWidgets.h"
 
 namespace {
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
   RegisterGameWidgets();
   eng::View::CreateCameras();
   eng::SceneObject* root = eng::View::CreateUIRoot();
+  // As in the game: the UI root picks its scaling rule for the screen's shape.
+  root->AddComponent<AdaptiveCanvas>()->referenceResolutoin = {750, 1624};
   for (const std::string& address : addresses) {
     eng::TemplatePtr tpl = eng::AssetLoader::LoadTemplateNow(address, &error);
     eng::SceneObject* obj =
@@ -78,6 +82,8 @@ int main(int argc, char** argv) {
     driver.Step(1);
   }
   driver.Step(frames);
+  std::filesystem::path outDir = std::filesystem::path(out).parent_path();
+  if (!outDir.empty()) std::filesystem::create_directories(outDir);
   if (!eng::View::SaveScreenshot(out, &error)) {
     std::fprintf(stderr, "hs-screenshot: %s\n", error.c_str());
     return 1;
