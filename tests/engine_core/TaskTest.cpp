@@ -154,6 +154,22 @@ TEST_F(Tasks, TaskThatDestroysItsOwnHostStopsAtItsNextWait) {
   EXPECT_EQ(steps, 2);
 }
 
+TEST_F(Tasks, ATaskStoppedFromInsideCancelsTheOperationItThenAwaits) {
+  auto op = std::make_shared<Operation>();
+  bool cancelled = false;
+  op->SetOnCancel([&] { cancelled = true; });
+  TaskHandle self;
+  auto body = [&]() -> Task {
+    co_await NextFrame{};
+    self.Stop();
+    co_await WaitFor(op);
+  };
+  self = host->StartTask(body());
+  driver.Step();
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(self.IsRunning());
+}
+
 TEST_F(Tasks, DeactivatingTheHostStopsItsTasks) {
   LogCapture cap;
   int n = 0;

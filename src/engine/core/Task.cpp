@@ -176,8 +176,12 @@ void TaskScheduler::Run(const std::shared_ptr<TaskRecord>& r) {
   if (r->failed || r->root.done()) {
     Finish(r);
   } else if (r->stopped) {
-    r->root.destroy();
-    r->root = {};
+    // Stopped from inside: it may have gone on to await an operation before suspending.
+    if (r->op) r->op->Cancel();
+    r->op.reset();
+    r->condition = nullptr;
+    auto root = std::exchange(r->root, {});
+    root.destroy();
   }
   if (depth_ == 0) Compact();
 }
