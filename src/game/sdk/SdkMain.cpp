@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/java/JavaProxy.h"
+#include "engine/render/Screen.h"
 #include "game/net/AppConfig.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/FunctionAnalysis.h"
@@ -24,7 +25,7 @@ void SdkMain::Init() {
   eng::JavaProxy::SetReleaseSink([](std::shared_ptr<eng::JavaProxy> p) { PushMainThreadTask([p] {}); });
   sdkConfig = SdkConfig::Load("SdkConfig");
   version = AppConfig::Load().versions;
-  isLandscape = false;  // the game runs in portrait only
+  isLandscape = eng::Screen::Width() > eng::Screen::Height();
 #ifdef NDEBUG
   isDebug = HS_DEV_TOOLS;
 #else
