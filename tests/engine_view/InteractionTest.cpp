@@ -1,6 +1,7 @@
 #include <SDL_keycode.h>
 
 #include "ViewFixture.h"
+#include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -381,6 +382,28 @@ TEST_F(InteractionTest, SafeAreaKeepsANodeClearOfTheNotch) {
   EXPECT_NEAR(c[0].y, -1170 + 60, 0.01);
   EXPECT_NEAR(c[0].x, -540, 0.01);
   EXPECT_NEAR(c[2].x, 540, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InteractionTest, APanelOpenedByATapArrivesOnALaterFrame) {
+  WriteFile("Templates/Popup.json", R"({"name": "Popup", "rect": {"size": [100, 100]}})");
+  int clicks = 0;
+  Button* b = ButtonAt({0, 0}, &clicks);
+  uint64_t clickFrame = 0, arrivalFrame = 0;
+  b->onClick.AddListener([&] {
+    clickFrame = Time::frameCount();
+    AssetLoader::Instantiate("Popup", uiRoot_, [&](SceneObject* o) {
+      if (o) arrivalFrame = Time::frameCount();
+    });
+  });
+  Tap(Screen({0, 0}));
+  driver_.Step(1);
+  ASSERT_EQ(clicks, 1);
+  ASSERT_NE(arrivalFrame, 0u);
+  EXPECT_GT(arrivalFrame, clickFrame);
 }
 
 }  // namespace

@@ -171,11 +171,13 @@ void View::EventsStep() {
   }
   in.BeginFrame();
   ScrollRect::frameTime = static_cast<float>(Time::unscaledDeltaTime());
-  // Layout first so hit tests see this frame's rects.
-  UISystem::Layout();
-  EventSystem::Get().Process(in.Pointers());
+  // Loads asked for in earlier frames arrive before this frame's input, so a load started by a tap
+  // always completes on a later frame.
   TextureCache::Get().Poll();
   AssetLoader::Poll();
+  // Layout before hit tests, so taps meet this frame's rects.
+  UISystem::Layout();
+  EventSystem::Get().Process(in.Pointers());
 }
 
 void View::RenderStep() {
