@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -22,6 +24,29 @@ std::string Shell(const std::string& cmd) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     ::pclose(p);
   }
+  return out;
+}
+
+// POSTs JSON over HTTPS trusting only `ca`; the answer body, or "" on a transport failure.
+std::string PostJson(const std::string& url, const std::string& ca, const std::vector<std::string>& headers,
+                     const std::string& body) {
+  CURL* c = curl_easy_init();
+  std::string out;
+  curl_slist* list = nullptr;
+  for (const auto& h : headers) list = curl_slist_append(list, h.c_str());
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, 10L);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* p, size_t sz, size_t n, void* u) {
+    static_cast<std::string*>(u)->append(p, sz * n);
+    return sz * n;
+  });
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
+  curl_easy_perform(c);
+  curl_slist_free_all(list);
+  curl_easy_cleanup(c);
   return out;
 }
 
@@ -79,10 +104,11 @@ TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
   ASSERT_FALSE(port.empty()) << "the server did not start";
   const std::string url = "https://127.0.0.1:" + port;
 
-  std::string answer = Shell("curl -s --cacert " + cert + " -H 'Content-Type: application/json' -H 'userId: " + login->id +
-                           "' -H 'productId: 10001' -H 'channel: desktop' -H 'versions: 1.0.0' -d '{\"uid\":" + login->id +
-                           ",\"product_id\":10001,\"access_token\":\"" + login->access_token + "\"}' " + url +
-                           "/operate/wechat_user");
+  std::string answer = PostJson(url + "/operate/wechat_user", cert,
+                                {"Content-Type: application/json", "userId: " + login->id, "productId: 10001",
+                                 "channel: desktop", "versions: 1.0.0"},
+                                "{\"uid\":" + login->id + ",\"product_id\":10001,\"access_token\":\"" +
+                                    login->access_token + "\"}");
   EXPECT_NE(answer.find("\"status\":200"), std::string::npos) << answer;
 
   Set("withdraw", "server");

@@ -314,3 +314,11 @@ void ThrowIfPending(JNIEnv* env, std::string_view where) {
 
 }  // namespace jni
 }  // namespace eng
+
+#ifdef __ANDROID__
+// The app's VM arrives here when the game's library is loaded.
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+  eng::Jvm::Adopt(vm);
+  return JNI_VERSION_1_6;
+}
+#endif
