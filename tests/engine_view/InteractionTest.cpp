@@ -407,3 +407,36 @@ TEST_F(InteractionTest, APanelOpenedByATapArrivesOnALaterFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InteractionTest, AnInterceptorOverTheGameSwallowsTaps) {
+  int clicks = 0;
+  ButtonAt({0, 0}, &clicks);
+  bool covering = true;
+  int seen = 0;
+  int id = EventSystem::Get().AddInterceptor([&](const PointerEvent&) {
+    ++seen;
+    return covering;
+  });
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(seen, 2);  // down and up
+  // Covered only from the release on: the press ends without a click.
+  covering = false;
+  Input::Get().PointerDown(Screen({0, 0}));
+  driver_.Step(1);
+  covering = true;
+  Input::Get().PointerUp(Screen({0, 0}));
+  driver_.Step(1);
+  EXPECT_EQ(clicks, 0);
+  covering = false;
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(clicks, 1);
+  EventSystem::Get().RemoveInterceptor(id);
+  covering = true;
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace

@@ -144,8 +144,27 @@ Component* FindHandler(SceneObject* obj, Pred pred) {
 PointerHandler* AsHandler(const Ref<Component>& r) { return r ? dynamic_cast<PointerHandler*>(r.Get()) : nullptr; }
 }  // namespace
 
+int EventSystem::AddInterceptor(Interceptor fn) {
+  interceptors_.emplace_back(++nextInterceptor_, std::move(fn));
+  return nextInterceptor_;
+}
+
+void EventSystem::RemoveInterceptor(int id) {
+  std::erase_if(interceptors_, [id](const auto& e) { return e.first == id; });
+}
+
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
   for (const PointerEvent& e : events) {
+    bool taken = false;
+    for (const auto& [id, fn] : std::vector(interceptors_)) taken = taken || fn(e);
+    if (taken) {
+      // A press in progress ends without a click.
+      if (e.phase == PointerPhase::Up && press_.active && e.id == press_.id) {
+        if (auto* h = AsHandler(press_.pressed)) h->OnPointerUp(e);
+        press_ = {};
+      }
+      continue;
+    }
     switch (e.phase) {
       case PointerPhase::Down: Down(e); break;
       case PointerPhase::Move: Move(e); break;

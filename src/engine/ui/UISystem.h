@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -33,6 +34,12 @@ class EventSystem {
   // Pixels a pointer may move before a press turns into a drag.
   float dragThreshold = 12;
 
+  // Something drawn over the game (an advert) can take pointer events before the UI and the world
+  // see them: an interceptor returning true swallows the event.
+  using Interceptor = std::function<bool(const PointerEvent&)>;
+  int AddInterceptor(Interceptor fn);
+  void RemoveInterceptor(int id);
+
  private:
   struct Press {
     bool active = false;
@@ -42,6 +49,8 @@ class EventSystem {
     bool dragging = false;
   };
   Press press_;
+  std::vector<std::pair<int, Interceptor>> interceptors_;
+  int nextInterceptor_ = 0;
   void Down(const PointerEvent& e);
   void Move(const PointerEvent& e);
   void Up(const PointerEvent& e);
