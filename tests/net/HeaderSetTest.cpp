@@ -1,7 +1,14 @@
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Settings.h"
+#include "engine/core/Log.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaderSet.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +77,32 @@ TEST(AppConfig, ShippedSettingsPointAtTheLocalServer) {
   EXPECT_EQ(c.channel, "other");
   EXPECT_FALSE(c.versions.empty());
   EXPECT_EQ(c.caFile, "var/server-cert.pem");
+}
+
+}  // namespace
+
+namespace {
+
+// A settings asset that is not a valid AppConfig keeps the client on the defaults, with a warning.
+TEST(AppConfig, BrokenOrMissingSettingsAssetFallsBackToDefaults) {
+  const auto dir = std::filesystem::temp_directory_path() / ("hs-appconfig-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Settings");
+  std::ofstream(dir / "Settings" / "AppConfig.json") << R"({"productId": 10001, "uri": "elsewhere:1"})";
+  const auto previous = eng::AssetPaths::Root();
+  eng::AssetPaths::SetRoot(dir);
+  eng::Settings::Reload();
+  {
+    eng::LogCapture log;
+    AppConfig c = AppConfig::Load();
+    EXPECT_EQ(c.uri, "127.0.0.1:8443");
+    EXPECT_EQ(c.productId, "10001");
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "productId: expected string"), 1);
+    AppConfig missing = AppConfig::Load("NoSuchSettings");
+    EXPECT_EQ(missing.channel, "other");
+  }
+  eng::AssetPaths::SetRoot(previous);
+  eng::Settings::Reload();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
