@@ -1,4 +1,6 @@
-// Development endpoints: the game clock, a reset and a look at a player's stored state.
+// Development endpoints: the game clock, a reset, a look at a player's stored state and a way to set it.
+#include <algorithm>
+
 #include "server/ServerImpl.h"
 
 namespace hsrv {
@@ -33,6 +35,35 @@ void Server::Impl::ConfigureDev() {
     store.Transact(false, [&](StoreTx& tx) { p = tx.LoadPlayer(*uid); });
     if (!p) throw Refusal{kUnknown, "no such player"};
     Success(s, Kind::Enveloped, DumpPlayer(*p));
+  }));
+  // Puts a player where a test needs it: balances added, warehouse counts set, a tutorial step.
+  http.Post("/dev/grant", local([this](const httplib::Request& q, httplib::Response& s) {
+    json j = ParseBody(q);
+    Body body(j);
+    int uid = body.Int("uid");
+    json out;
+    store.Transact(true, [&](StoreTx& tx) {
+      auto p = tx.LoadPlayer(uid);
+      if (!p) throw Refusal{kUnknown, "no such player"};
+      if (j.contains("reward")) p->reward += body.Int("reward");
+      if (j.contains("copper_coin")) p->copperCoin += body.Int("copper_coin");
+      if (j.contains("golden")) p->golden += body.Int("golden");
+      if (j.contains("order_level")) p->orderLevel = std::clamp<int64_t>(body.Int("order_level"), 1, int64_t(data.orders.size()));
+      if (j.contains("guide_start_id")) p->guideStartId = body.Int("guide_start_id");
+      if (j.contains("items")) {
+        if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
+        for (auto& [id, n] : j["items"].items()) {
+          auto item = ParseId(id);
+          if (!item || !data.items.count(int(*item)) || !n.is_number_integer() || n.get<int64_t>() < 0)
+            throw BadRequest("items: unknown item " + id + " or a bad count");
+          if (n.get<int64_t>() == 0) p->items.erase(int(*item));
+          else p->items[int(*item)] = n.get<int64_t>();
+        }
+      }
+      tx.SavePlayer(*p);
+      out = DumpPlayer(*p);
+    });
+    Success(s, Kind::Enveloped, out);
   }));
 }
 

@@ -437,6 +437,11 @@ TEST_F(EndToEnd, DevelopmentClockAndReset) {
   EXPECT_EQ(clock.Data()["offset_seconds"], 90);
   EXPECT_EQ(me->Post("/dev/clock", {{"offset_seconds", 5}}).Data()["offset_seconds"], 5);
   EXPECT_EQ(me->Get("/dev/player?uid=4242").Data()["copper_coin"], 500);
+  json granted = me->Post("/dev/grant", {{"uid", 4242}, {"copper_coin", 1000}, {"golden", 7}, {"items", {{"20003", 4}}}}).Data();
+  EXPECT_EQ(granted["copper_coin"], 1500);
+  EXPECT_EQ(server.Stored(4242).items[20003], 4);
+  EXPECT_EQ(server.Stored(4242).golden, 7);
+  EXPECT_EQ(me->Post("/dev/grant", {{"uid", 4242}, {"items", {{"12345", 1}}}}).http, 400);
   EXPECT_EQ(me->Post("/dev/reset", json::object()).Status(), 200);
   EXPECT_EQ(server.Impl().Clock().OffsetSeconds(), 0);
   EXPECT_THROW(server.Stored(4242), std::runtime_error);
@@ -447,5 +452,7 @@ TEST(Production, DevelopmentEndpointsAreAbsentWithoutTheFlag) {
   auto c = server.NewClient();
   EXPECT_EQ(c->Post("/dev/clock", {{"advance_seconds", 90}}).http, 404);
   EXPECT_EQ(c->Post("/dev/reset", json::object()).http, 404);
+  EXPECT_EQ(c->Post("/dev/grant", {{"uid", 1}, {"copper_coin", 1000000}}).http, 404);
+  EXPECT_EQ(c->Get("/dev/player?uid=1").http, 404);
 }
 }  // namespace
