@@ -440,3 +440,26 @@ TEST_F(InteractionTest, AnInterceptorOverTheGameSwallowsTaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InteractionTest, ACodeBuiltImageGetsOneRect) {
+  // As panels build their click shields: an empty object under the panel, then an image.
+  SceneObject* shield = SceneObject::Create("clickmask", uiRoot_);
+  Image* img = shield->AddComponent<Image>();
+  RectTransform* rt = RectOf(shield);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(EnsureRect(shield), rt);
+  rt->Stretch();
+  img->SetColor({1, 1, 1, 0.01f});
+  UISystem::Layout();
+  EXPECT_EQ(shield->GetComponents<RectTransform>().size(), 1u);
+  EXPECT_NEAR(rt->Width(), 750, 0.01);
+  int clicks = 0;
+  Button* below = ButtonAt({0, 0}, &clicks);
+  below->Owner()->SetAsFirstSibling();
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(clicks, 0) << "the almost transparent shield still catches taps";
+}
+
+}  // namespace

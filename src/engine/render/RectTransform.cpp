@@ -4,6 +4,12 @@ namespace eng {
 
 RectTransform* RectOf(SceneObject* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
 
+RectTransform* EnsureRect(SceneObject* obj) {
+  if (!obj) return nullptr;
+  if (RectTransform* rt = obj->GetComponent<RectTransform>()) return rt;
+  return obj->AddComponent<RectTransform>();
+}
+
 void RectTransform::SetAnchoredPosition(Point2 p) { spec.anchoredPosition = p; }
 
 void RectTransform::SetSize(float w, float h) {

@@ -56,5 +56,8 @@ class RectTransform : public Component {
 
 // The rect of a scene object (null for a world object).
 RectTransform* RectOf(SceneObject* obj);
+// The object's rect, made (100 x 100, centred) if it has none yet. Code that builds UI objects uses
+// this rather than AddComponent, so an object never carries two rects.
+RectTransform* EnsureRect(SceneObject* obj);
 
 }  // namespace eng

@@ -26,6 +26,8 @@ class UIGraphic : public Graphic {
   }
 
   RectTransform* Rect() const { return RectOf(Owner()); }
+  // A UI graphic always has a rect to draw in.
+  void Awake() override { EnsureRect(Owner()); }
   virtual void Draw(UIDrawContext& ctx) = 0;
   // Whether a UI-space point hits this graphic (its rect by default).
   virtual bool HitTest(Point2 uiPoint) const;
