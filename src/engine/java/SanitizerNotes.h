@@ -3,7 +3,7 @@
 // synchronisation (safepoints, GC barriers, its locks around jar inflation), so reports from inside
 // libjvm and the zip code it drives are not ours to act on.
 #if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libjvm.so\nrace:libjvm.so\nrace:libz.so.1\nrace:libzip.so\n"; }
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libjvm.so\nrace:libjvm.so\nrace:libz.so.1\nrace:libzip.so\nrace:libjimage.so\n"; }
 #endif
 // The leak checker cannot suspend the VM's threads at exit and aborts; leaks are checked in the
 // binaries that run without a VM.

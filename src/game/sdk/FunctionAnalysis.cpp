@@ -3,6 +3,8 @@
 #include <chrono>
 #include <sstream>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "game/sdk/SdkLog.h"
 
 std::map<std::string, double> FunctionAnalysis::times;
@@ -18,6 +20,8 @@ std::string Num(double v) {
 }  // namespace
 
 double FunctionAnalysis::Now() {
+  // The engine's real time since start-up when the game runs; the process's otherwise (tools, tests).
+  if (eng::Engine::Current()) return eng::Clock::Current().realtimeSinceStartup();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
 }
 
