@@ -131,3 +131,18 @@ TEST(Single, ANewEngineGetsANewInstance) {
   EXPECT_FALSE(CountingMgr::HasInstance());
   EXPECT_EQ(CountingMgr::Instance()->inits, 1);
 }
+
+TEST(Single, StraysOfTheClassAreDestroyedWhenTheInstanceIsMade) {
+  eng::TestDriver driver;
+  auto* holder = eng::SceneObject::Create("Holder");
+  holder->SetActive(false);  // not awake yet, so not the instance
+  auto* strayObj = eng::SceneObject::Create("Stray", holder);
+  strayObj->AddComponent<MonoMgr>();
+  eng::Ref<eng::SceneObject> stray(strayObj);
+  MonoMgr* mgr = MonoMgr::Instance();
+  EXPECT_NE(mgr->Owner(), strayObj);
+  EXPECT_EQ(mgr->inits, 1);
+  driver.Step();
+  EXPECT_FALSE(stray);
+  EXPECT_EQ(MonoMgr::Instance(), mgr);
+}

@@ -60,19 +60,23 @@ TEST_F(States, ExitBeforeEnterAndEveryVisitGetsAFreshState) {
     void OnExit(StateEvent*) override { log->push_back("exit probe"); }
   };
   static std::vector<std::string>* probeLog;
+  static int made;
   probeLog = &log;
+  made = 0;
   StateType probe{typeid(Probe), [] {
+                    ++made;
                     auto p = std::make_unique<Probe>();
                     p->log = probeLog;
                     return std::unique_ptr<IState>(std::move(p));
                   }};
   sm->ChangeState(probe, nullptr, nullptr);
-  IState* firstProbe = sm->CurrentState();
+  sm->ChangeState(probe, nullptr, nullptr);  // the same class again: no new object
+  EXPECT_EQ(made, 1);
   log.clear();
   sm->ChangeState<Game>(nullptr, nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"exit probe", "enter Game", "change 7->2"}));
-  sm->ChangeState(probe, nullptr, nullptr);
-  EXPECT_NE(sm->CurrentState(), firstProbe == sm->CurrentState() ? nullptr : firstProbe);
+  sm->ChangeState(probe, nullptr, nullptr);  // away and back: a fresh one
+  EXPECT_EQ(made, 2);
   EXPECT_EQ(sm->PreviousState()->GetStateId(), 2);
 
   log.clear();
