@@ -78,26 +78,6 @@ TEST(ConfigTables, ReplyUnderAnotherMemberNameIsAnEmptyTable) {
   EXPECT_EQ(table[30001], nullptr);
 }
 
-TEST(ConfigTables, TableNamesAreClassNamesWithoutTheLeadingC) {
-  EXPECT_EQ(CActivitydayConfig::TableName, "ActivitydayConfig");
-  EXPECT_EQ(CAdvertConfig::TableName, "AdvertConfig");
-  EXPECT_EQ(CCoinsConfig::TableName, "CoinsConfig");
-  EXPECT_EQ(CCropConfig::TableName, "CropConfig");
-  EXPECT_EQ(CDingdanConfig::TableName, "DingdanConfig");
-  EXPECT_EQ(CFoodConfig::TableName, "FoodConfig");
-  EXPECT_EQ(CGuidetaskConfig::TableName, "GuidetaskConfig");
-  EXPECT_EQ(CHoperewardConfig::TableName, "HoperewardConfig");
-  EXPECT_EQ(CItemConfig::TableName, "ItemConfig");
-  EXPECT_EQ(CJingxiConfig::TableName, "JingxiConfig");
-  EXPECT_EQ(CNew_guide_Config::TableName, "New_guide_Config");
-  EXPECT_EQ(CPaycashConfig::TableName, "PaycashConfig");
-  EXPECT_EQ(CSheshiConfig::TableName, "SheshiConfig");
-  EXPECT_EQ(CShouhuoConfig::TableName, "ShouhuoConfig");
-  EXPECT_EQ(CSpeedConfig::TableName, "SpeedConfig");
-  EXPECT_EQ(CTaskConfig::TableName, "TaskConfig");
-  EXPECT_EQ(CYuanbaoConfig::TableName, "YuanbaoConfig");
-}
-
 // Column lists in declaration order, as the writer emits them.
 template <class Row>
 std::vector<std::string> Columns() {

@@ -58,6 +58,8 @@ class ConfigTable : public BaseConfig {
   class Class : public ConfigTable<Class, Row, decltype(Row::KeyColumn)> {              \
    public:                                                                             \
     static constexpr std::string_view TableName = #Name;                               \
+    static_assert(std::string_view(#Class).substr(1) == TableName,                     \
+                  "a table is requested by its class name without the leading C");     \
     HS_FIELDS(Class, (std::vector<Row>, Name))                                         \
     const std::vector<Row>& Rows() const { return Name; }                              \
     static const decltype(Row::KeyColumn)& KeyOf(const Row& r) { return r.KeyColumn; } \
