@@ -1,0 +1,4 @@
+#include "game/guide/GuideManager.h"
+
+void GuideManager::Init() {}
+void GuideManager::UnInit() {}
