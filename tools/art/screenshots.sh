@@ -16,7 +16,9 @@ sizes=(750x1624 1080x1920 1080x2400)
 
 # The night look is the world with its night sprites faded in: a throw-away template variant.
 night=assets/Templates/_NightPreview.json
-trap 'rm -f "$night"' EXIT
+hud=assets/Templates/_HudPreview.json
+backdrop=assets/_preview_world.png
+trap 'rm -f "$night" "$hud" "$backdrop"' EXIT
 /usr/bin/python3 - "$night" <<'PY'
 import json, sys
 d = json.load(open("assets/Templates/MainSceneArt.json", encoding="utf-8"))
@@ -45,12 +47,30 @@ render() {  # template, output stem
   rm -f "$out/.err"
 }
 
+# The main panel over the world: the world's own picture as a full-screen backdrop under the panel.
+cat > "$hud" <<'JSON'
+{ "name": "_HudPreview", "rect": { "anchor": "stretch" },
+  "children": [
+    { "name": "world", "rect": { "anchor": "stretch" },
+      "components": [ { "type": "RawImage", "texture": "_preview_world.png", "raycastTarget": false } ] },
+    { "name": "panel", "template": "MainPanelArt" } ] }
+JSON
+render_hud() {
+  for s in "${sizes[@]}"; do
+    "$shot" MainSceneArt "$backdrop" --size "$s" >/dev/null 2>&1 &&
+      "$shot" _HudPreview "$out/homestead-hud-$s.png" --size "$s" >/dev/null 2>"$out/.err" ||
+      echo "screenshots: main panel over the world at $s failed: $(cat "$out/.err")" >&2
+  done
+  rm -f "$out/.err"
+}
+
 if [ $# -eq 0 ]; then
+  render_hud
   render MainSceneArt homestead-day
   render _NightPreview homestead-night
   for f in assets/Templates/*.json; do
     name="$(basename "$f" .json)"
-    case "$name" in Crop_*|MainSceneArt|_NightPreview) continue ;; esac
+    case "$name" in Crop_*|MainSceneArt|_*) continue ;; esac
     render "$name" "$name"
   done
 else
