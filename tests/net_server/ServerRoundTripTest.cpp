@@ -2,7 +2,11 @@
 // reads them and every answer decodes strictly into its record.
 #include "ServerProcess.h"
 #include "NetTestSupport.h"
+#include "engine/core/TestDriver.h"
+#include "engine/platform/Services.h"
 #include "game/config/ConfigTables.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/EventManager.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/NetConst.h"
@@ -379,6 +383,59 @@ TEST_F(ServerRoundTrip, GuideTasksTutorialHeartbeatAndWipe) {
   ASSERT_EQ(wiped.callbacks, 1) << wiped.failText;
   // The wipe also ends the session.
   EXPECT_EQ(Get<UserDataResponse>(NetConst::WECHAT_USER).callbacks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// As the game does it: tasks in the Net work group, the shared client, answers on the bus.
+TEST_F(ServerRoundTrip, LoginAndRefreshThroughTasksAndTheBus) {
+  eng::TestDriver driver;
+  eng::InstallServices(driver.GetEngine());
+  auto step = [&](const std::function<bool()>& done) {
+    return driver.StepUntil(
+        [&] {
+          if (done()) return true;
+          eng::HttpClient::Shared().Wait(2);
+          return false;
+        },
+        20000);
+  };
+  const int uid = 880080;
+  HttpHeaders::Set("userId", std::to_string(uid));
+  LoginRequest req;
+  req.uid = uid;
+  req.product_id = 10001;
+  req.access_token = server_->SdkToken(uid);
+  std::string session;
+  int loginsOnBus = 0;
+  EventManager::RegSprotoEvent<LoginResponse>([&](const LoginResponse&) { ++loginsOnBus; });
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(NetConst::WECHAT_USER, req,
+                                                                 [&](const LoginResponse& r) { session = r.access_token; }));
+  ASSERT_TRUE(step([&] { return loginsOnBus == 1; }));
+  ASSERT_FALSE(session.empty());
+  HttpHeaders::Shared().SetSessionToken(session);
+
+  // Nobody passes a callback; the balances reach the listener through the bus.
+  int coins = -1;
+  EventManager::RegSprotoEvent<UserDataResponse>([&](const UserDataResponse& r) { coins = r.copper_coin; });
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER));
+  ASSERT_TRUE(step([&] { return coins >= 0; }));
+  EXPECT_EQ(coins, 500);
+
+  // A refused action reaches OnNetProtocolError only.
+  std::vector<int> refusals;
+  EventManager::OnNetProtocolError.AddEventListener([&](const int& status, const std::string&) { refusals.push_back(status); });
+  GainPlantRequest empty;
+  empty.shouhuo_type = 1;
+  empty.shouhuo_id = 101;
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpPostConnectEx<GainPlantResponse>(NetConst::LAND_GAIN_CROP, empty));
+  ASSERT_TRUE(step([&] { return !refusals.empty(); }));
+  EXPECT_NE(refusals[0], 200);
+  EventManager::ClearAllEvent();
 }
 
 }  // namespace
