@@ -463,3 +463,29 @@ TEST_F(InteractionTest, ACodeBuiltImageGetsOneRect) {
 }
 
 }  // namespace
+
+#include "engine/ui/Slider.h"
+
+namespace {
+
+TEST_F(InteractionTest, SliderFollowsItsValueAndAnInteractiveOneFollowsTheFinger) {
+  SceneObject* bar = Box("bar", {0, 0}, {400, 40});
+  auto* slider = bar->AddComponent<Slider>();
+  SceneObject* fill = Box("fill", {0, 0}, {0, 0}, bar);
+  slider->fillRect = Ref<RectTransform>(RectOf(fill));
+  std::vector<float> heard;
+  slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  slider->SetValue(0.25f);
+  UISystem::Layout();
+  EXPECT_NEAR(RectOf(fill)->Width(), 100, 0.01);
+  slider->SetValue(7);  // clamped
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+  Tap(Screen({100, 0}));  // display only: taps do nothing
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+  slider->interactable = true;
+  Tap(Screen({100, 0}));  // three quarters along
+  EXPECT_NEAR(slider->Value(), 0.75f, 1e-3);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+}  // namespace
