@@ -45,6 +45,8 @@ class Renderer {
   int Height() const { return height_; }
   SDL_Renderer* Sdl() const { return sdl_; }
   SDL_Window* Window() const { return window_; }
+  // True when an emulated screen size is letterboxed into the window (SDL then maps the mouse).
+  bool FixedSize() const { return fixedSize_; }
 
   // Re-reads the drawable size after a window resize (no-op when a fixed size is emulated).
   void RefreshSize();

@@ -115,9 +115,21 @@ bool View::Start(Engine& engine, const ViewOptions& o, std::string* error) {
   LoadFontSettings();
   RegisterUIComponents();
   if (S().renderer->Window()) {
+    // Without an emulated size the screen is the drawable, which has more pixels than the window
+    // has points on a high-density display.
+    Input::Get().windowToScreen = [](float x, float y) {
+      Renderer* r = S().renderer.get();
+      if (!r || r->FixedSize()) return Point2{x, y};
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(r->Window(), &ww, &wh);
+      if (ww <= 0 || wh <= 0) return Point2{x, y};
+      return Point2{x * r->Width() / ww, y * r->Height() / wh};
+    };
     Input::Get().touchToScreen = [](float nx, float ny) {
       // Fingers arrive normalised over the window; map through the letterbox like the mouse.
-      SDL_Renderer* r = S().renderer->Sdl();
+      Renderer* rr = S().renderer.get();
+      if (!rr->FixedSize()) return Point2{nx * rr->Width(), ny * rr->Height()};
+      SDL_Renderer* r = rr->Sdl();
       int ww = 0, wh = 0;
       SDL_GetWindowSize(S().renderer->Window(), &ww, &wh);
       float lx = 0, ly = 0;
@@ -142,6 +154,8 @@ bool View::Start(Engine& engine, const ViewOptions& o, std::string* error) {
 }
 
 void View::Stop() {
+  Input::Get().windowToScreen = nullptr;
+  Input::Get().touchToScreen = nullptr;
   if (S().engine) {
     for (auto id : S().hooks) S().engine->RemovePhaseHook(id);
   }
