@@ -5,7 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/Log.h"
+#include "engine/core/TestDriver.h"
 #include "game/sdk/SdkTasks.h"
 
 TEST(SdkQueue, FloodFromEightThreadsIsDeliveredInOrderPerThread) {
@@ -45,4 +47,15 @@ TEST(SdkQueue, OneTaskPerDispatchAndAFailingTaskIsLoggedAndSkipped) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error, "broken answer"), 1);
   DispatchSdkTasks();
   EXPECT_EQ(ran.size(), 2u);
+}
+
+// Without a Java VM (it failed to start) the overlay still comes up and draws nothing.
+TEST(AdOverlayWithoutVm, StartsAndStaysIdle) {
+  eng::TestDriver driver;
+  eng::LogCapture log;
+  eng::AdOverlay overlay(driver.GetEngine(), nullptr);
+  driver.Step(3);
+  EXPECT_FALSE(overlay.IsShowing());
+  EXPECT_FALSE(overlay.Tap(10, 10));
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning, "no Java VM"), 1);
 }

@@ -39,14 +39,22 @@ const Affine2 kScreen = Affine2::Translate(0, 0);
 
 AdOverlay::AdOverlay(Engine& engine, Renderer* renderer, std::string adManagerClass)
     : engine_(engine), renderer_(renderer), adManagerClass_(std::move(adManagerClass)) {
-  static std::once_flag registered;
-  std::call_once(registered, [this] {
-    Jvm::RegisterNatives(adManagerClass_,
-                         {{const_cast<char*>("present0"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIIII)Z"),
-                           reinterpret_cast<void*>(&Present0)},
-                          {const_cast<char*>("remove0"), const_cast<char*>("(Ljava/lang/String;)V"),
-                           reinterpret_cast<void*>(&Remove0)}});
-  });
+  static bool registered = false;
+  if (!registered && !Jvm::IsRunning()) {
+    Log::Warning("advert overlay: no Java VM, adverts are not drawn");
+  } else if (!registered) {
+    try {
+      Jvm::RegisterNatives(adManagerClass_,
+                           {{const_cast<char*>("present0"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIIII)Z"),
+                             reinterpret_cast<void*>(&Present0)},
+                            {const_cast<char*>("remove0"), const_cast<char*>("(Ljava/lang/String;)V"),
+                             reinterpret_cast<void*>(&Remove0)}});
+      registered = true;
+    } catch (const JavaError& e) {
+      // Without the natives the advert manager plays its adverts by itself.
+      Log::Warning(std::string("advert overlay not connected: ") + e.what());
+    }
+  }
   {
     std::lock_guard lock(gCurrentMu);
     gCurrent = this;
