@@ -1,0 +1,187 @@
+// The advert gate of Global: which placement an ad id means, the guards, the analytics sends and
+// the cool-downs. Loading and showing is the ad service's job.
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "game/analytics/TaAPIHelper.h"
+#include "game/core/launch/GameHooks.h"
+#include "game/core/launch/GameManager.h"
+#include "game/core/launch/Launcher.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/sdk/AdParamList.h"
+#include "game/sdk/AdService.h"
+#include "game/sdk/AdTypes.h"
+#include "game/ui/Global.h"
+#include "game/ui/UIManager.h"
+
+std::map<std::string, bool> Global::isClick;
+
+namespace {
+
+const char* TypeName(EAdType type) {
+  switch (type) {
+    case EAdType::Splash: return "Splash";
+    case EAdType::Reward: return "Reward";
+    case EAdType::Feed: return "Feed";
+    case EAdType::Interstitial: return "Interstitial";
+  }
+  return "Unknown";
+}
+
+AdParamBuilder* Placement(int id) {
+  auto& list = NetDataManager::Instance()->adParamList;
+  if (!list || id < 0) return nullptr;
+  return list->GetAdParamByIndex(id);
+}
+
+bool Cooling(const std::string& scene) {
+  GameManager* gm = GameManager::Instance();
+  if (gm->isCoolDown(scene)) return false;
+  eng::Log::Message(gm->RemainCD(scene));
+  return true;
+}
+
+void SendTrigger(const AdParamBuilder& p, int type) {
+  CAdTrigger trigger;
+  trigger.major_placement_id = p.mPlacementId;
+  trigger.ad_scene = p.ad_scenes_name;
+  trigger.ad_type = type;
+  TaAPIHelper::Track(TaAConst::ad_trigger, trigger);
+  CAdscenarioStart start;
+  start.adscenario_id = p.mPlacementId;
+  start.ad_scenes_name = p.ad_scenes_name;
+  start.ad_type = type;
+  TaAPIHelper::Track(TaAConst::adscenario_start, start);
+}
+
+void SendShow(const std::string& placement, const std::string& scene, int type) {
+  CAdShow show;
+  show.ad_scene = scene;
+  show.is_ready = true;
+  show.is_effective = true;
+  show.ad_type = type;
+  show.major_placement_id = placement;
+  TaAPIHelper::Track(TaAConst::ad_show, show);
+}
+
+void SendClose(const std::string& placement, int type) {
+  CAdClose close;
+  close.ad_type = type;
+  close.major_placement_id = placement;
+  TaAPIHelper::Track(TaAConst::ad_close, close);
+}
+
+// One "ad_click" per showing: the mark is taken off when the advert closes.
+std::function<void()> ClickReporter(const std::string& placement, const std::string& scene, int type) {
+  return [placement, scene, type] {
+    if (Global::isClick.count(placement)) return;
+    Global::isClick[placement] = true;
+    CAdClick click;
+    click.ad_scene = scene;
+    click.ad_type = type;
+    click.major_placement_id = placement;
+    TaAPIHelper::Track(TaAConst::ad_click, click);
+  };
+}
+
+}  // namespace
+
+void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType type, Callback closeCb) {
+  if (Launcher::IsWhitePack()) return;
+  eng::Log::Message(std::string(needCD ? "True" : "False") + " type == " + TypeName(type));
+  AdParamBuilder* p = Placement(id);
+  if (!p) return;
+  const std::string placement = p->mPlacementId;
+  const std::string scene = p->ad_scenes_name;
+  if (needCD && Cooling(scene)) return;
+  const int t = static_cast<int>(type);
+  SendTrigger(*p, t);
+  AdService::Instance()->LoadAndShow(
+      type, *p,
+      [=](bool flag) {
+        if (!needCD) eng::Log::Message(std::string("result == ") + (flag ? "True" : "False"));
+        if (flag) {
+          if (type == EAdType::Reward) {
+            CAdVideoComplete done;
+            done.ad_scene = scene;
+            done.ad_type = t;
+            done.major_placement_id = placement;
+            TaAPIHelper::Track(TaAConst::ad_video_complete, done);
+          }
+          SendShow(placement, scene, t);
+          if (needCD) GameManager::Instance()->AddAdvCountDown(scene);
+        }
+        if (succcb) succcb(flag);
+      },
+      ClickReporter(placement, scene, t),
+      [=] {
+        SendClose(placement, t);
+        if (needCD) {
+          Global::isClick.erase(placement);
+          if (closeCb) closeCb();
+        }
+      });
+}
+
+void Global::LoadInterstitialAd(int id) {
+  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
+  AdParamBuilder* p = Placement(id);
+  if (!p) return;
+  AdService::Instance()->Load(EAdType::Interstitial, *p, nullptr, false);
+}
+
+void Global::ShowInterstitialAdv(int id) {
+  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
+  AdParamBuilder* p = Placement(id);
+  if (!p) return;
+  const std::string placement = p->mPlacementId;
+  const std::string scene = p->ad_scenes_name;
+  if (Cooling(scene)) return;
+  constexpr int t = static_cast<int>(EAdType::Interstitial);
+  SendTrigger(*p, t);
+  AdService::Instance()->Show(
+      placement, false, nullptr, [=] { SendShow(placement, scene, t); }, ClickReporter(placement, scene, t),
+      [=] {
+        SendClose(placement, t);
+        GameManager::Instance()->AddAdvCountDown(scene);
+        Global::isClick.erase(placement);
+      });
+}
+
+void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
+  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
+  AdParamBuilder* p = Placement(id);
+  if (!p) return;
+  const std::string placement = p->mPlacementId;
+  const std::string scene = p->ad_scenes_name;
+  if (Cooling(scene)) return;
+  constexpr int t = static_cast<int>(EAdType::Feed);
+  SendTrigger(*p, t);
+  const int w = eng::Screen::Width();
+  const int h = eng::Screen::Height();
+  p->SetViewSize(eng::RectInt{0, h - h / 4, w, h / 4});
+  AdService::Instance()->LoadAndShow(
+      EAdType::Feed, *p,
+      [=](bool flag) {
+        if (!flag) {
+          Global::ShowCommonTips("加载广告失败");
+          return;
+        }
+        // The panel may have closed while the advert loaded: take it off again at once.
+        if (!UIManager::Instance()->IsShowPanel(uiname, false)) Global::CloseFeedAd(id);
+        SendShow(placement, scene, t);
+      },
+      ClickReporter(placement, scene, t),
+      [=] {
+        SendClose(placement, t);
+        GameManager::Instance()->AddAdvCountDown(scene);
+        Global::isClick.erase(placement);
+      });
+}
+
+void Global::CloseFeedAd(int id) {
+  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
+  AdParamBuilder* p = Placement(id);
+  if (!p) return;
+  AdService* service = AdService::Instance();
+  if (service->HasRecord(p->mPlacementId)) service->CloseFeedAd(p->mPlacementId);
+}

@@ -1,0 +1,114 @@
+#include "game/config/loader/DataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/config/ConfigTables.h"
+#include "game/config/loader/NetConfigTask.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/StateMachine.h"
+#include "game/core/launch/GameHooks.h"
+#include "game/core/launch/GameManager.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/sdk/AdParamList.h"
+#include "game/sdk/NorvRNative.h"
+#include "game/sdk/SdkMain.h"
+#include "game/sdk/TaskQueue.h"
+#include "game/ui/CommonTipsPanel.h"
+#include "game/ui/Global.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+void QuitGame() {
+  Global::ShowCommonTips("退出游戏");
+  eng::Platform::Quit();
+}
+
+std::string Trim(const std::string& s) {
+  const char* ws = " \t\r\n\f\v";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return "";
+  auto e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+template <class T>
+void Queue() {
+  TaskQueue::Instance()->PushTask(std::make_shared<NetConfigTask<T>>(std::string(T::TableName)));
+}
+
+}  // namespace
+
+void DataManager::StartRequest(eng::Task task) { CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, std::move(task)); }
+
+void DataManager::BeginRequest(const std::string& name) {}
+void DataManager::EndRequest(const std::string& name) {}
+
+void DataManager::RejectTable(const std::string& name, const std::string& error) {
+  eng::Log::Error("配置表错误 " + name + ": " + error);
+}
+
+void DataManager::OfferReload(std::function<void()> retry) {
+  UIManager* ui = UIManager::Instance();
+  ui->SetTips(14);
+  ui->OpenUI<CommonTipsPanel>(
+      std::make_shared<CommonTipsParameter>("游戏错误,请联系客服", "重新加载", "退出游戏", std::move(retry), QuitGame), false);
+}
+
+void DataManager::PreloadConfig() {
+  UIManager* ui = UIManager::Instance();
+  ui->SetProgress(0.1f);
+  ui->SetTips(4);
+
+  GetGameConfig<CAdvertConfig>([this](const CAdvertConfig& table) {
+    NorvRNative::SSTrack("InternalGameConfig");
+    UIManager::Instance()->SetProgress(0.2f);
+    auto list = std::make_shared<AdParamList>();
+    for (const AdvertInfo& row : table.AdvertConfig) {
+      list->Add(AdParamBuilder(Trim(row.ad_id), row.ad_name, std::to_string(row.ad_type)));
+    }
+    NetDataManager::Instance()->adParamList = list;
+    GameManager::Instance()->advertConfig = table;
+    Init3rdSdk(list);
+  });
+  GetGameConfig<CNew_guide_Config>([](const CNew_guide_Config& table) {
+    if (GameHooks::InitGuideConfig) GameHooks::InitGuideConfig(table);
+  });
+  GetGameConfig<CSheshiConfig>();
+  GetGameConfig<CItemConfig>();
+  GetGameConfig<CCropConfig>();
+
+  Queue<CFoodConfig>();
+  Queue<CDingdanConfig>();
+  Queue<CGuidetaskConfig>();
+  Queue<CShouhuoConfig>();
+  Queue<CCoinsConfig>();
+  Queue<CYuanbaoConfig>();
+  Queue<CSpeedConfig>();
+  Queue<CTaskConfig>();
+  Queue<CActivitydayConfig>();
+  Queue<CHoperewardConfig>();
+  Queue<CJingxiConfig>();
+  Queue<CPaycashConfig>();
+}
+
+void DataManager::Init3rdSdk(std::shared_ptr<AdParamList> list) {
+  if (sdkInitSuccess) {
+    StateMachine::Instance()->ChangeState<Login>(nullptr, nullptr);
+    return;
+  }
+  SdkMain::Instance()->InitSdk(
+      [this, list](bool ok) {
+        if (ok) {
+          sdkInitSuccess = true;
+          StateMachine::Instance()->ChangeState<Login>(nullptr, nullptr);
+          UIManager::Instance()->SetProgress(0.3f);
+          return;
+        }
+        UIManager::Instance()->OpenUI<CommonTipsPanel>(
+            std::make_shared<CommonTipsParameter>("网络异常,请重试", "登录失败", "重新连接",
+                                                  [this, list] { Init3rdSdk(list); }, QuitGame),
+            false);
+      },
+      *list);
+}

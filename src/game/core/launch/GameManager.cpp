@@ -1,0 +1,190 @@
+#include "game/core/launch/GameManager.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "game/analytics/TaAPIHelper.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/EventManager.h"
+#include "game/core/StringUtil.h"
+#include "game/core/Timer.h"
+#include "game/core/launch/GameHooks.h"
+#include "game/core/launch/Launcher.h"
+#include "game/core/launch/ToolUI.h"
+#include "game/net/NetConst.h"
+#include "game/net/NetTools.h"
+#include "game/net/Requests.h"
+#include "game/ui/Global.h"
+#include "game/ui/OfflineRewardParameter.h"
+#include "game/ui/UIManager.h"
+#include "game/sdk/AdTypes.h"
+
+#include <sstream>
+
+namespace {
+constexpr float kSplashAgainAfter = 300.f;
+}
+
+void GameManager::EnterGame() {
+  UIManager* ui = UIManager::Instance();
+  if (eng::SceneObject* root = ui->Root()) {
+    ui->PanelHeight = root->Rect().Height();
+    ui->PanelWidth = root->Rect().Width();
+  }
+  LoginSuccess = true;
+  if (GameHooks::LoadHomestead) GameHooks::LoadHomestead();
+#if HS_DEV_TOOLS
+  if (!Launcher::IsWhitePack()) ui->OpenUI<ToolUI>(nullptr, true);
+#endif
+  ui->OpenUI("MainPanel", nullptr, true);
+  AddEventListener();
+  auto* co = CoroutineMgr::Instance();
+  co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<StoreListResponse>(NetConst::STORES_BAG, nullptr, nullptr));
+  co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER, nullptr, nullptr));
+  co->StartCoroutine(EWorkType::Net,
+                     NetTools::HttpGetConnectEx<CourtyardDataResponse>(NetConst::COURTYARDS_LIST, nullptr, nullptr));
+  SendHeartBeat();
+  Timer::AddUpdate("GameManager", [this] { Tick(); });
+}
+
+void GameManager::AddEventListener() {
+  if (listening) return;  // entered once per run; never register twice
+  listening = true;
+  EventManager::RegSprotoEvent<StoreListResponse>(this, &GameManager::OnStoreList);
+  EventManager::OnItemChange.AddEventListener(this, &GameManager::OnItemChange);
+  EventManager::RegSprotoEvent<UserDataResponse>(this, &GameManager::OnUserData);
+  EventManager::RegSprotoEvent<CourtyardDataResponse>(this, &GameManager::OnCourtyard);
+  EventManager::RegSprotoEvent<OfflineRewardResponse>(this, &GameManager::OnOfflineReward);
+}
+
+void GameManager::OnStoreList(const StoreListResponse& r) {
+  StoreList = std::make_shared<StoreListResponse>(r);
+  EventManager::OnUpdateItem.BroadcastMessage();
+}
+
+void GameManager::OnItemChange(int id, int count) {
+  auto& list = StoreList->list;
+  for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+    if (list[i].item_id == id) list[i].iten_count = count;
+    if (list[i].iten_count < 1) list.erase(list.begin() + i);
+  }
+  EventManager::OnUpdateItem.BroadcastMessage();
+}
+
+void GameManager::OnUserData(const UserDataResponse& r) {
+  eng::Log::Message("刷新货币");
+  UserData = std::make_shared<UserDataResponse>(r);
+}
+
+void GameManager::OnCourtyard(const CourtyardDataResponse& r) { CoutyardInfo = std::make_shared<CourtyardDataResponse>(r); }
+
+void GameManager::OnOfflineReward(const OfflineRewardResponse& r) { CheckOfflineReward(r); }
+
+void GameManager::CheckOfflineReward(const OfflineRewardResponse& response) {
+  if (Launcher::IsWhitePack() || response.logout_duration <= 0 || GameHooks::Guiding()) return;
+  COffLineTime record;
+  record.time_long = response.logout_duration;
+  TaAPIHelper::Track(TaAConst::off_line_time, record);
+  UIManager::Instance()->OpenUI("OfflineRewardPanel", std::make_shared<OfflineRewardParameter>(response.copper_coin), true);
+}
+
+void GameManager::Tick() {
+  const float dt = eng::Clock::DeltaTime();
+  heartbeatCountDown -= dt;
+  if (heartbeatCountDown <= 0) {
+    SendHeartBeat();
+    heartbeatCountDown = heartbeatCoolDown;
+  }
+  for (auto& e : advCountDown) e.cd -= dt;
+  std::erase_if(advCountDown, [](const ::advCountDown& e) { return e.cd <= 0; });
+#if HS_DEV_TOOLS
+  if (eng::Input::GetKeyUp(eng::Key::D)) {
+    ClearData();
+    return;
+  }
+#endif
+}
+
+void GameManager::SendHeartBeat() {
+  HeartbeatRequest req;
+  req.logout_time = static_cast<int>(StringUtil::GetTimeStampSecond());
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpPostConnect<HeartbeatResponse>(NetConst::HEART_BEAT, rec::ToJsonText(req), nullptr, nullptr));
+}
+
+void GameManager::UpdateUserdata(std::function<void(const UserDataResponse&)> callback) {
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER, std::move(callback), nullptr));
+}
+
+void GameManager::ClearData() {
+  eng::Log::Error("删除数据");
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpGetConnectEx<Empty>(NetConst::GM_CLEAR_DATA, nullptr, nullptr));
+  eng::Prefs::Shared().DeleteAll();
+  eng::Platform::Quit();
+}
+
+bool GameManager::isCoolDown(const std::string& id) const {
+  for (const auto& e : advCountDown)
+    if (e.advKey == id) return false;
+  return true;
+}
+
+std::string GameManager::RemainCD(const std::string& id) const {
+  for (const auto& e : advCountDown) {
+    if (e.advKey == id) {
+      std::ostringstream s;
+      s << "剩余CD == " << e.cd;
+      return s.str();
+    }
+  }
+  return "id不存在";
+}
+
+int GameManager::GetItemNumByID(int id) const {
+  for (const auto& e : StoreList->list)
+    if (e.item_id == id) return e.iten_count;
+  return 0;
+}
+
+void GameManager::AddAdvCountDown(const std::string& scene) {
+  const AdvertInfo* row = advertConfig[scene];
+  advCountDown.push_back({scene, row ? static_cast<float>(row->cd) : 0.f});
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    LeaveTime = static_cast<float>(eng::Clock::RealTimeSinceStartup());
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  auto* co = CoroutineMgr::Instance();
+  if (ui->IsShowPanel("MainPanel")) {
+    ProduceListRequest req;
+    req.type = 1;
+    co->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
+  }
+  if (ui->IsShowPanel("KichenPanel")) {
+    ProduceListRequest req;
+    req.type = 2;
+    co->StartCoroutine(EWorkType::Net,
+                       NetTools::HttpPostConnectEx<CookerListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
+  }
+  if (!ui->IsShowPanel("OfflineRewardPanel") && LoginSuccess) {
+    co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
+  }
+  if (GameHooks::Guiding() && GameHooks::GuideAddClick) GameHooks::GuideAddClick();
+  if (eng::Clock::RealTimeSinceStartup() - LeaveTime > kSplashAgainAfter) {
+    Global::LoadAndShowAdv(
+        0,
+        [](bool result) {
+          if (!result) eng::Log::Message("开屏广告拉取超时");
+          else eng::Log::Message(std::string("LoadAndShow Splash :") + (result ? "True" : "False"));
+        },
+        false, EAdType::Splash, nullptr);
+  }
+}

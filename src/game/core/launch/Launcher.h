@@ -1,0 +1,21 @@
+#pragma once
+// The start-up component of the first scene: creates the long-lived managers in a fixed order and
+// enters the first game state. Also carries the plain-edition flag.
+#include "game/core/Single.h"
+
+class Launcher : public Single<Launcher> {
+ public:
+  // Plain edition: no adverts, coins-only effects, no tool panel, no offline reward offer. Set by
+  // the first scene (a build setting), never by code.
+  bool isWhitePack = HS_WHITE_PACK;
+
+  void Init() override;
+  // The engine's pause (true) and resume (false) notice.
+  void OnApplicationPause(bool paused);
+
+  // isWhitePack of the running launcher; the build setting before one exists.
+  static bool IsWhitePack();
+
+  // Fits the main camera to the screen's aspect (portrait 750 x 1624 design).
+  static void FitCamera();
+};

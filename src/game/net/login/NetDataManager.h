@@ -1,0 +1,50 @@
+#pragma once
+// Logs the player in: guest login through the SDK, risk-control start, real-name authentication or
+// anti-addiction, the splash advert, then the game server. Also fills the request header set.
+#include "game/core/SingletonTemplate.h"
+#include "game/net/Requests.h"
+#include "game/net/Responses.h"
+#include "game/sdk/SdkTypes.h"
+
+#include <memory>
+#include <string>
+
+class AdParamList;
+
+class NetDataManager : public SingletonTemplate<NetDataManager> {
+ public:
+  LoginRequest loginRequest;
+  TouristLoginJsonData tLoginJsonData;
+  std::shared_ptr<AdParamList> adParamList;
+  int failTimes = 3;
+  bool isShowSplashAdv = false;
+
+  void Init() override;
+
+  void LoginRequset();
+  void LOGIN();
+
+  void OnTouristLoginSuccess(const TouristLoginJsonData& data);
+  void OnTouristLoginFail(ELoginFailStatus status);
+  void InitSDk();
+  void Authentication();
+  void OnAuthenticationCheckSuccess(int result);
+  void OnAuthenticationCheckFail();
+  void ShowSplashAdv();
+  void OnLoginResponse(const LoginResponse& response);
+  void OnLoginFail(const std::string& error);
+
+  // The server's session token from the last accepted login; sent as the Authorization header.
+  const std::string& SessionToken() const { return sessionToken; }
+
+ private:
+  void Continue();
+  void OfferLoginRetry();
+  void OnLoginRefused(int status, const std::string& message);
+  void StartAntiAddiction(bool withInitFailure);
+
+  std::string sessionToken;
+  bool loginInFlight = false;
+  bool listening = false;
+  int splashAdvTicket = 0;
+};

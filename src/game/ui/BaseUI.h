@@ -1,0 +1,29 @@
+#pragma once
+// Logic object of a panel. One exists from the panel's open to its close; the panel manager owns it.
+#include "game/ui/UIParameter.h"
+
+#include <string>
+
+class UIControl;
+
+// Declares the panel's name: the class name, which is also its template address.
+#define HS_PANEL(Class)                                   \
+ public:                                                  \
+  static constexpr const char* kPanelName = #Class;       \
+  const char* PanelName() const override { return kPanelName; }
+
+class BaseUI {
+ public:
+  virtual ~BaseUI() = default;
+
+  bool AnimeOver = false;  // the opening animation has finished
+  int Index = 0;           // stacking key: layer + load counter
+  UIControl* uIControl = nullptr;
+
+  virtual const char* PanelName() const = 0;
+  std::string ToString() const { return PanelName(); }
+
+  virtual void Init(UIControl* ctrl, UIParameterPtr param) { uIControl = ctrl; }
+  virtual void OnTweenComplete() { AnimeOver = true; }
+  virtual void OnExit() {}
+};

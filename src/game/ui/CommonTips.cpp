@@ -1,0 +1,121 @@
+#include "game/ui/CommonTips.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/render/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/Timer.h"
+#include "game/core/WaitForSecondsCache.h"
+#include "game/core/resource/MusicManager.h"
+#include "game/core/resource/PoolManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UITweens.h"
+
+namespace {
+constexpr float kToastRise = 300;
+constexpr float kToastSeconds = 3;
+constexpr int kWaves = 3;
+}  // namespace
+
+void CommonTips::Init(UIControl* ctrl, UIParameterPtr param) {
+  uIControl = ctrl;
+  mCtrl = dynamic_cast<CommonTipsCtrl*>(ctrl);
+  Timer::AddUpdate("CommonTips", [this] { update(); });
+}
+
+void CommonTips::OnExit() { Timer::RemoveUpdate("CommonTips"); }
+
+void CommonTips::update() {
+  msgcountDown -= static_cast<float>(eng::Time::deltaTime());
+  if (msgcountDown <= 0 && !msgList.empty()) {
+    ShowOneTip();
+    msgcountDown = msginterval;
+  }
+  if (!currencyEffsQueue.empty() && !isPlayingEff) {
+    CurrencyEff eff = currencyEffsQueue.front();
+    currencyEffsQueue.pop_front();
+    ShowCurrencyEff(eff);
+  }
+}
+
+void CommonTips::ShowOneTip() {
+  std::string text = std::move(msgList.front());
+  msgList.pop_front();
+  eng::Image* tpl = mCtrl ? mCtrl->tips_img.Get() : nullptr;
+  if (!tpl) return;
+  std::string error;
+  eng::SceneObject* clone = eng::AssetLoader::Clone(tpl->Owner(), uIControl->Owner(), &error);
+  if (!clone) {
+    eng::Log::Error("CommonTips: toast could not be made: " + error);
+    return;
+  }
+  eng::Text* label = clone->GetChild(0) ? clone->GetChild(0)->GetComponent<eng::Text>() : nullptr;
+  if (label) label->SetText(text);
+  clone->SetActive(true);
+  uitween::MoveLocalY(clone, kToastRise, kToastSeconds)->Play();
+  if (auto* img = clone->GetComponent<eng::Image>()) uitween::FadeTo(img, 0, kToastSeconds)->Play();
+  if (label) uitween::FadeTo(label, 0, kToastSeconds)->Play();
+  eng::Ref<eng::SceneObject> ref(clone);
+  eng::Tween::Create(kToastSeconds, [] {}, [](float, float) {})
+      ->OnComplete([ref] {
+        if (eng::SceneObject* o = ref.Get()) eng::SceneObject::Destroy(o);
+      })
+      ->Play();
+}
+
+void CommonTips::ShowCurrencyEff(CurrencyEff eff) {
+  // Looked up each time: the main panel arrives after the tips layer.
+  mainPanel = dynamic_cast<CurrencyTarget*>(UIManager::Instance()->GetUI("MainPanel"));
+  if (!mainPanel) return;  // no balances to fly to yet: the effect is dropped
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::UI, PlayEff(eff));
+}
+
+eng::Task CommonTips::PlayEff(CurrencyEff eff) {
+  if (eff.coinNum <= 0 && eff.hongNum <= 0 && eff.goldNum <= 0) co_return;
+  isPlayingEff = true;
+  struct Lane {
+    E_CurrencyType type;
+    int amount;
+    eng::Ref<eng::Image> icon;
+  };
+  const Lane lanes[] = {{E_CurrencyType::Coin, eff.coinNum, mCtrl->coin_img},
+                        {E_CurrencyType::RedPacket, eff.hongNum, mCtrl->fly_img},
+                        {E_CurrencyType::Gold, eff.goldNum, mCtrl->gold_img}};
+  eng::Ref<eng::SceneObject> layer(uIControl->Owner());
+  for (int wave = 0; wave < kWaves; ++wave) {
+    for (const Lane& lane : lanes) {
+      eng::Image* tpl = lane.icon.Get();
+      if (lane.amount <= 0 || !tpl || !layer) continue;
+      auto* target = dynamic_cast<CurrencyTarget*>(UIManager::Instance()->GetUI("MainPanel"));
+      if (!target) continue;
+      eng::SceneObject* icon = PoolManager::Instance()->GetInstantiateObject(tpl->Owner());
+      if (!icon) continue;
+      icon->SetActive(true);
+      icon->SetParent(layer.Get(), -1, false);
+      icon->GetTransform().localPosition = {0, 0, 0};
+      eng::Point2 dest{0, 0};
+      if (auto* rect = eng::RectOf(layer.Get())) dest = rect->UIToLocal(target->BalanceWorldPosition(lane.type));
+      const bool first = wave == 0;
+      const float interval = effinterval;
+      const E_CurrencyType type = lane.type;
+      const int amount = lane.amount;
+      eng::Ref<eng::SceneObject> iconRef(icon);
+      eng::TweenPtr fly = uitween::MoveLocal(icon, {dest.x, dest.y, 0}, effinterval2);
+      fly->SetEase(eng::Ease::Linear);
+      fly->OnComplete([iconRef, first, interval, type, amount] {
+        if (first) {
+          if (auto* t = dynamic_cast<CurrencyTarget*>(UIManager::Instance()->GetUI("MainPanel")))
+            t->UIShowEffects(type, amount, 3, interval);
+        }
+        if (eng::SceneObject* o = iconRef.Get()) PoolManager::Instance()->PushObj(o);
+      });
+      fly->Play();
+    }
+    MusicManager::Instance()->PlaySound("Audio/Coin_get.ogg");
+    co_await WaitForSecondsCache::GetWaitForSeconds(effinterval);
+  }
+  isPlayingEff = false;
+}
