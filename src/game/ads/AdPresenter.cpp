@@ -7,13 +7,12 @@
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/net/login/NetDataManager.h"
-#include "game/sdk/AdParamList.h"
 #include "game/sdk/AdService.h"
 #include "game/sdk/AdTypes.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 
-std::map<std::string, bool> Global::isClick;
+
 
 namespace {
 
@@ -27,7 +26,7 @@ const char* TypeName(EAdType type) {
   return "Unknown";
 }
 
-AdParamBuilder* Placement(int id) {
+const AdParamBuilder* Placement(int id) {
   auto& list = NetDataManager::Instance()->adParamList;
   if (!list || id < 0) return nullptr;
   return list->GetAdParamByIndex(id);
@@ -45,12 +44,12 @@ void SendTrigger(const AdParamBuilder& p, int type) {
   trigger.major_placement_id = p.mPlacementId;
   trigger.ad_scene = p.ad_scenes_name;
   trigger.ad_type = type;
-  TaAPIHelper::Track(TaAConst::ad_trigger, trigger);
+  TaAPIHelper::Track(TaAConst::AD_TRIGGER, trigger);
   CAdscenarioStart start;
   start.adscenario_id = p.mPlacementId;
   start.ad_scenes_name = p.ad_scenes_name;
   start.ad_type = type;
-  TaAPIHelper::Track(TaAConst::adscenario_start, start);
+  TaAPIHelper::Track(TaAConst::ADSCENARIO_START, start);
 }
 
 void SendShow(const std::string& placement, const std::string& scene, int type) {
@@ -60,14 +59,14 @@ void SendShow(const std::string& placement, const std::string& scene, int type) 
   show.is_effective = true;
   show.ad_type = type;
   show.major_placement_id = placement;
-  TaAPIHelper::Track(TaAConst::ad_show, show);
+  TaAPIHelper::Track(TaAConst::AD_SHOW, show);
 }
 
 void SendClose(const std::string& placement, int type) {
   CAdClose close;
   close.ad_type = type;
   close.major_placement_id = placement;
-  TaAPIHelper::Track(TaAConst::ad_close, close);
+  TaAPIHelper::Track(TaAConst::AD_CLOSE, close);
 }
 
 // One "ad_click" per showing: the mark is taken off when the advert closes.
@@ -79,7 +78,7 @@ std::function<void()> ClickReporter(const std::string& placement, const std::str
     click.ad_scene = scene;
     click.ad_type = type;
     click.major_placement_id = placement;
-    TaAPIHelper::Track(TaAConst::ad_click, click);
+    TaAPIHelper::Track(TaAConst::AD_CLICK, click);
   };
 }
 
@@ -88,14 +87,14 @@ std::function<void()> ClickReporter(const std::string& placement, const std::str
 void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType type, Callback closeCb) {
   if (Launcher::IsWhitePack()) return;
   eng::Log::Message(std::string(needCD ? "True" : "False") + " type == " + TypeName(type));
-  AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = Placement(id);
   if (!p) return;
   const std::string placement = p->mPlacementId;
   const std::string scene = p->ad_scenes_name;
   if (needCD && Cooling(scene)) return;
   const int t = static_cast<int>(type);
   SendTrigger(*p, t);
-  AdService::Instance()->LoadAndShow(
+  AdService::Instance().LoadAndShow(
       type, *p,
       [=](bool flag) {
         if (!needCD) eng::Log::Message(std::string("result == ") + (flag ? "True" : "False"));
@@ -105,7 +104,7 @@ void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType ty
             done.ad_scene = scene;
             done.ad_type = t;
             done.major_placement_id = placement;
-            TaAPIHelper::Track(TaAConst::ad_video_complete, done);
+            TaAPIHelper::Track(TaAConst::AD_VIDEO_COMPLETE, done);
           }
           SendShow(placement, scene, t);
           if (needCD) GameManager::Instance()->AddAdvCountDown(scene);
@@ -124,21 +123,21 @@ void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType ty
 
 void Global::LoadInterstitialAd(int id) {
   if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
-  AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = Placement(id);
   if (!p) return;
-  AdService::Instance()->Load(EAdType::Interstitial, *p, nullptr, false);
+  AdService::Instance().Load(EAdType::Interstitial, *p, nullptr, false);
 }
 
 void Global::ShowInterstitialAdv(int id) {
   if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
-  AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = Placement(id);
   if (!p) return;
   const std::string placement = p->mPlacementId;
   const std::string scene = p->ad_scenes_name;
   if (Cooling(scene)) return;
   constexpr int t = static_cast<int>(EAdType::Interstitial);
   SendTrigger(*p, t);
-  AdService::Instance()->Show(
+  AdService::Instance().Show(
       placement, false, nullptr, [=] { SendShow(placement, scene, t); }, ClickReporter(placement, scene, t),
       [=] {
         SendClose(placement, t);
@@ -149,7 +148,7 @@ void Global::ShowInterstitialAdv(int id) {
 
 void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
   if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
-  AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = Placement(id);
   if (!p) return;
   const std::string placement = p->mPlacementId;
   const std::string scene = p->ad_scenes_name;
@@ -158,9 +157,10 @@ void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
   SendTrigger(*p, t);
   const int w = eng::Screen::Width();
   const int h = eng::Screen::Height();
-  p->SetViewSize(eng::RectInt{0, h - h / 4, w, h / 4});
-  AdService::Instance()->LoadAndShow(
-      EAdType::Feed, *p,
+  AdParamBuilder placed = *p;
+  placed.SetViewSize(AdRect{0, h - h / 4, w, h / 4});
+  AdService::Instance().LoadAndShow(
+      EAdType::Feed, placed,
       [=](bool flag) {
         if (!flag) {
           Global::ShowCommonTips("加载广告失败");
@@ -180,8 +180,8 @@ void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
 
 void Global::CloseFeedAd(int id) {
   if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
-  AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = Placement(id);
   if (!p) return;
-  AdService* service = AdService::Instance();
-  if (service->HasRecord(p->mPlacementId)) service->CloseFeedAd(p->mPlacementId);
+  AdService& service = AdService::Instance();
+  if (service.GetAdInfo(p->mPlacementId)) service.CloseFeedAd(p->mPlacementId);
 }

@@ -166,7 +166,7 @@ void UIManager::OnLoaded(eng::SceneObject* obj, const std::string& requested) {
   loadComplete = true;
   COpenUI record;
   record.open_name = name;
-  TaAPIHelper::Track(TaAConst::open_ui, record);
+  TaAPIHelper::Track(TaAConst::OPEN_UI, record);
   eng::Log::Message("(自定义)" + name + "界面打开埋点");
   OpenPending();
 }
@@ -220,7 +220,7 @@ void UIManager::CloseNow(const std::string& uiname) {
 void UIManager::ReportClose(const std::string& uiname) {
   CCloseUI record;
   record.close_name = uiname;
-  TaAPIHelper::Track(TaAConst::close_ui, record);
+  TaAPIHelper::Track(TaAConst::CLOSE_UI, record);
   eng::Log::Message("(自定义)界面关闭埋点");
   EventManager::OnUIClose.BroadcastMessage(uiname);
 }

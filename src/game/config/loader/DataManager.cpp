@@ -9,7 +9,7 @@
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/login/NetDataManager.h"
-#include "game/sdk/AdParamList.h"
+#include "game/sdk/AdTypes.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/sdk/SdkMain.h"
 #include "game/sdk/TaskQueue.h"
@@ -61,11 +61,13 @@ void DataManager::PreloadConfig() {
   ui->SetTips(4);
 
   GetGameConfig<CAdvertConfig>([this](const CAdvertConfig& table) {
-    NorvRNative::SSTrack("InternalGameConfig");
+    NorvRNative::Instance().SSTrack("InternalGameConfig");
     UIManager::Instance()->SetProgress(0.2f);
     auto list = std::make_shared<AdParamList>();
     for (const AdvertInfo& row : table.AdvertConfig) {
-      list->Add(AdParamBuilder(Trim(row.ad_id), row.ad_name, std::to_string(row.ad_type)));
+      AdParamBuilder p;
+      p.SetAdId(Trim(row.ad_id)).SetAdScenesName(row.ad_name).SetAdType(std::to_string(row.ad_type));
+      list->Add(std::move(p));
     }
     NetDataManager::Instance()->adParamList = list;
     GameManager::Instance()->advertConfig = table;
@@ -97,7 +99,7 @@ void DataManager::Init3rdSdk(std::shared_ptr<AdParamList> list) {
     StateMachine::Instance()->ChangeState<Login>(nullptr, nullptr);
     return;
   }
-  SdkMain::Instance()->InitSdk(
+  SdkMain::Instance().InitSdk(
       [this, list](bool ok) {
         if (ok) {
           sdkInitSuccess = true;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-class AdParamList;
+struct AdParamList;
 
 class DataManager : public SingletonTemplate<DataManager> {
  public:

@@ -87,7 +87,7 @@ void GameManager::CheckOfflineReward(const OfflineRewardResponse& response) {
   if (Launcher::IsWhitePack() || response.logout_duration <= 0 || GameHooks::Guiding()) return;
   COffLineTime record;
   record.time_long = response.logout_duration;
-  TaAPIHelper::Track(TaAConst::off_line_time, record);
+  TaAPIHelper::Track(TaAConst::OFF_LINE_TIME, record);
   UIManager::Instance()->OpenUI("OfflineRewardPanel", std::make_shared<OfflineRewardParameter>(response.copper_coin), true);
 }
 

@@ -88,8 +88,8 @@ void SplashPanel::ShowAutoProgress() {
 
 void SplashPanel::SetProgress(float param) {
   if (param == 1.f) {
-    NorvRNative::SSTrack("first_enter_loading");
-    NorvRNative::SSTrack("first_time_loading");
+    NorvRNative::Instance().SSTrack("first_enter_loading");
+    NorvRNative::Instance().SSTrack("first_time_loading");
   }
   if (!mCtrl) return;
   SetBar(std::clamp(param, 0.f, 1.f));
@@ -119,8 +119,8 @@ void SplashPanel::Close() { UIManager::Instance()->CloseUI(kPanelName); }
 
 void SplashPanel::OnExit() {
   StopAuto();
-  NorvRNative::SSTrack("first_finish_loading");
-  NorvRNative::SSTrack("app_homepage");
+  NorvRNative::Instance().SSTrack("first_finish_loading");
+  NorvRNative::Instance().SSTrack("app_homepage");
   CoroutineMgr::Instance()->StartCoroutine(
       EWorkType::Net, NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
 }

@@ -14,6 +14,8 @@
 #include "game/net/NetTools.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/NorvRNative.h"
+#include "game/sdk/LoginCallBacks.h"
+#include "game/sdk/RiskCallBacks.h"
 #include "game/sdk/SdkLocalCacal.h"
 #include "game/sdk/SdkMain.h"
 #include "game/ui/CommonTipsPanel.h"
@@ -64,24 +66,24 @@ void NetDataManager::LoginRequset() {
   UIManager* ui = UIManager::Instance();
   ui->SetProgress(0.4f);
   ui->SetTips(1);
-  NorvRNative::touristLogin(TouristLoginCallBack(
+  NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>(
       [this](const TouristLoginJsonData& data) { OnTouristLoginSuccess(data); },
       [this](ELoginFailStatus status) { OnTouristLoginFail(status); }));
 }
 
 void NetDataManager::OnTouristLoginSuccess(const TouristLoginJsonData& data) {
-  NorvRNative::SSTrack("InternalSdkLogin");
+  NorvRNative::Instance().SSTrack("InternalSdkLogin");
   UIManager::Instance()->SetProgress(0.5f);
   eng::Log::Message("风控游客登陆成功");
   tLoginJsonData = data;
   HttpHeaders::Set("userId", data.id);
-  HttpHeaders::Set("channel", SdkMain::Instance()->chanel);
+  HttpHeaders::Set("channel", SdkMain::Instance().chanel);
   InitSDk();
 }
 
 void NetDataManager::InitSDk() {
   UIManager::Instance()->SetProgress(0.6f);
-  NorvRNative::init(NorvRiskControlSystemCompleteCallBack([this] { Authentication(); },
+  NorvRNative::Instance().init(std::make_shared<NorvRiskControlSystemCompleteCallBack>([this] { Authentication(); },
                                                           [this] {
                                                             eng::Log::Message("初始化SDK失败,重新初始化");
                                                             InitSDk();
@@ -115,15 +117,15 @@ void NetDataManager::Authentication() {
   ui->SetProgress(1.f);
   eng::Prefs& prefs = eng::Prefs::Shared();
   if (prefs.GetString("FirstLogin").empty()) {
-    NorvRNative::SSTrack("user_first_visitor_login");
+    NorvRNative::Instance().SSTrack("user_first_visitor_login");
     prefs.SetString("FirstLogin", "true");
     prefs.Save();
   }
-  SdkMain* sdk = SdkMain::Instance();
-  SdkDataSet stored = SdkLocalCacal::Instance()->GetSdkData();
+  SdkMain& sdk = SdkMain::Instance();
+  SdkDataSet stored = SdkLocalCacal::Instance().GetSdkData();
   AuthenticationJsonData record;
-  record.product_id = sdk->sdkConfig.product_id;
-  record.product_name = sdk->sdkConfig.product_name;
+  record.product_id = sdk.sdkConfig.product_id;
+  record.product_name = sdk.sdkConfig.product_name;
   record.uid = stored.id;
   record.main_product_id = stored.main_product_id;
   record.main_product_name = stored.main_product_name;
@@ -138,8 +140,8 @@ void NetDataManager::Authentication() {
     return;
   }
   eng::Log::Message("未实名");
-  NorvRNative::authentication(
-      record, AuthenticationCompleteCallBack([this](int result) { OnAuthenticationCheckSuccess(result); },
+  NorvRNative::Instance().authentication(
+      &record, std::make_shared<AuthenticationCompleteCallBack>([this](int result) { OnAuthenticationCheckSuccess(result); },
                                              [this] { OnAuthenticationCheckFail(); },
                                              [this] {
                                                eng::Log::Message("实名认证取消");
@@ -154,7 +156,7 @@ void NetDataManager::Authentication() {
 void NetDataManager::StartAntiAddiction(bool withInitFailure) {
   std::function<void()> onFail;
   if (withInitFailure) onFail = [] { UIManager::Instance()->SetTips(13); };
-  NorvRNative::antiAddiction(AntiAddictionCompleteCallBack([this] { Continue(); }, onFail, [] { eng::Platform::Quit(); }));
+  NorvRNative::Instance().antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>([this] { Continue(); }, onFail, [] { eng::Platform::Quit(); }));
 }
 
 void NetDataManager::OnAuthenticationCheckSuccess(int result) {
@@ -204,7 +206,7 @@ void NetDataManager::ShowSplashAdv() {
         }
         isShowSplashAdv = true;
         LOGIN();
-        NorvRNative::SSTrack("InternalSplashAd");
+        NorvRNative::Instance().SSTrack("InternalSplashAd");
       },
       false, EAdType::Splash, nullptr);
   // A refused advert (no placement yet) answers nothing; the time limit still moves on.
@@ -216,7 +218,7 @@ void NetDataManager::LOGIN() {
     eng::Log::Message(name + " , " + (name == "Authorization" ? std::string("Bearer ***") : value));
   }
   loginRequest.uid = ParseInt(tLoginJsonData.id);
-  loginRequest.product_id = ParseInt(SdkMain::Instance()->sdkConfig.product_id);
+  loginRequest.product_id = ParseInt(SdkMain::Instance().sdkConfig.product_id);
   loginRequest.openid = tLoginJsonData.openid;
   loginRequest.oaid = tLoginJsonData.oaid;
   loginRequest.headimgurl = tLoginJsonData.headimgurl;
@@ -234,7 +236,7 @@ void NetDataManager::OnLoginResponse(const LoginResponse& response) {
   loginInFlight = false;
   sessionToken = response.access_token;
   if (!sessionToken.empty()) HttpHeaders::Set("Authorization", "Bearer " + sessionToken);
-  NorvRNative::SSTrack("InternalGameLogin");
+  NorvRNative::Instance().SSTrack("InternalGameLogin");
   eng::Log::Message("登录成功");
   StateMachine::Instance()->ChangeState<Game>(nullptr, nullptr);
 }

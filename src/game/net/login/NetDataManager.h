@@ -4,12 +4,13 @@
 #include "game/core/SingletonTemplate.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-#include "game/sdk/SdkTypes.h"
+#include "game/sdk/ESdkLoginCode.h"
+#include "game/sdk/SdkRecords.h"
 
 #include <memory>
 #include <string>
 
-class AdParamList;
+struct AdParamList;
 
 class NetDataManager : public SingletonTemplate<NetDataManager> {
  public:
