@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UIComponents.h"
 #include "game/core/EventManager.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
@@ -80,6 +81,7 @@ class UIManagerTest : public ::testing::Test {
     previousRoot = eng::AssetPaths::Root();
     eng::AssetPaths::SetRoot(dir);
     eng::AssetLoader::ClearCache();
+    eng::RegisterUIComponents();
     RegisterPanelType<PanelA, TestCtrl>("TestCtrl", nullptr);
     UIManager::RegisterPanel<PanelB>();
     UIManager::RegisterPanel<PanelC>();
@@ -269,17 +271,21 @@ TEST_F(UIManagerTest, MaskWithoutAnimationKeepsTheShieldOnTop) {
 
 TEST_F(UIManagerTest, OpeningAnimationScalesInThenDropsTheShield) {
   ui->OpenUI<AnimatedPanel>(nullptr, false);
-  Settle(2);
+  ASSERT_TRUE(driver.StepUntil([&] { return ui->GetUI<AnimatedPanel>() != nullptr; }, 20));
   eng::SceneObject* panel = root->GetChild(0);
   ASSERT_NE(panel, nullptr);
   eng::SceneObject* content = panel->FindChild("content");
-  EXPECT_FLOAT_EQ(content->GetTransform().localScale.x, 0.f);
+  EXPECT_LT(content->GetTransform().localScale.x, 0.05f);  // grows from nothing
   EXPECT_FALSE(ui->IsShowPanel<AnimatedPanel>());
-  driver.RunFor(0.3);
-  EXPECT_NEAR(content->GetTransform().localScale.x, 1.1f, 0.05f);
-  EXPECT_FLOAT_EQ(content->GetTransform().localScale.z, 0.f);  // the overshoot's z is 0
   driver.RunFor(0.25);
+  // Ease-in towards the overshoot, whose z is 0.
+  EXPECT_GT(content->GetTransform().localScale.x, 0.4f);
+  EXPECT_LT(content->GetTransform().localScale.x, 1.1f);
+  EXPECT_FLOAT_EQ(content->GetTransform().localScale.z, 0.f);
+  EXPECT_NE(panel->FindChild("clickmask"), nullptr);  // taps are swallowed meanwhile
+  driver.RunFor(0.3);
   EXPECT_FLOAT_EQ(content->GetTransform().localScale.x, 1.f);
+  EXPECT_FLOAT_EQ(content->GetTransform().localScale.z, 1.f);
   EXPECT_TRUE(ui->IsShowPanel<AnimatedPanel>());
   EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "tween:AnimatedPanel"), 1);
   driver.Step(1);

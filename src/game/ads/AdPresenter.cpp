@@ -1,8 +1,11 @@
 // The advert gate of Global: which placement an ad id means, the guards, the analytics sends and
 // the cool-downs. Loading and showing is the ad service's job.
+#include "game/ui/SdkReport.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
+#include "game/analytics/TaRecords.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
@@ -44,12 +47,12 @@ void SendTrigger(const AdParamBuilder& p, int type) {
   trigger.major_placement_id = p.mPlacementId;
   trigger.ad_scene = p.ad_scenes_name;
   trigger.ad_type = type;
-  TaAPIHelper::Track(TaAConst::AD_TRIGGER, trigger);
+  SdkReport::Track(TaAConst::AD_TRIGGER, trigger);
   CAdscenarioStart start;
   start.adscenario_id = p.mPlacementId;
   start.ad_scenes_name = p.ad_scenes_name;
   start.ad_type = type;
-  TaAPIHelper::Track(TaAConst::ADSCENARIO_START, start);
+  SdkReport::Track(TaAConst::ADSCENARIO_START, start);
 }
 
 void SendShow(const std::string& placement, const std::string& scene, int type) {
@@ -59,14 +62,14 @@ void SendShow(const std::string& placement, const std::string& scene, int type) 
   show.is_effective = true;
   show.ad_type = type;
   show.major_placement_id = placement;
-  TaAPIHelper::Track(TaAConst::AD_SHOW, show);
+  SdkReport::Track(TaAConst::AD_SHOW, show);
 }
 
 void SendClose(const std::string& placement, int type) {
   CAdClose close;
   close.ad_type = type;
   close.major_placement_id = placement;
-  TaAPIHelper::Track(TaAConst::AD_CLOSE, close);
+  SdkReport::Track(TaAConst::AD_CLOSE, close);
 }
 
 // One "ad_click" per showing: the mark is taken off when the advert closes.
@@ -78,7 +81,7 @@ std::function<void()> ClickReporter(const std::string& placement, const std::str
     click.ad_scene = scene;
     click.ad_type = type;
     click.major_placement_id = placement;
-    TaAPIHelper::Track(TaAConst::AD_CLICK, click);
+    SdkReport::Track(TaAConst::AD_CLICK, click);
   };
 }
 
@@ -104,7 +107,7 @@ void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType ty
             done.ad_scene = scene;
             done.ad_type = t;
             done.major_placement_id = placement;
-            TaAPIHelper::Track(TaAConst::AD_VIDEO_COMPLETE, done);
+            SdkReport::Track(TaAConst::AD_VIDEO_COMPLETE, done);
           }
           SendShow(placement, scene, t);
           if (needCD) GameManager::Instance()->AddAdvCountDown(scene);

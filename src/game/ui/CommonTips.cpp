@@ -55,7 +55,7 @@ void CommonTips::ShowOneTip() {
   eng::Text* label = clone->GetChild(0) ? clone->GetChild(0)->GetComponent<eng::Text>() : nullptr;
   if (label) label->SetText(text);
   clone->SetActive(true);
-  uitween::MoveLocalY(clone, kToastRise, kToastSeconds)->Play();
+  eng::DOLocalMoveY(clone, kToastRise, kToastSeconds)->Play();
   if (auto* img = clone->GetComponent<eng::Image>()) uitween::FadeTo(img, 0, kToastSeconds)->Play();
   if (label) uitween::FadeTo(label, 0, kToastSeconds)->Play();
   eng::Ref<eng::SceneObject> ref(clone);
@@ -103,7 +103,7 @@ eng::Task CommonTips::PlayEff(CurrencyEff eff) {
       const E_CurrencyType type = lane.type;
       const int amount = lane.amount;
       eng::Ref<eng::SceneObject> iconRef(icon);
-      eng::TweenPtr fly = uitween::MoveLocal(icon, {dest.x, dest.y, 0}, effinterval2);
+      eng::TweenPtr fly = eng::DOLocalMove(icon, {dest.x, dest.y, 0}, effinterval2);
       fly->SetEase(eng::Ease::Linear);
       fly->OnComplete([iconRef, first, interval, type, amount] {
         if (first) {

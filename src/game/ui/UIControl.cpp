@@ -3,7 +3,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/UITweens.h"
+#include "engine/tween/TweenTargets.h"
 
 namespace {
 
@@ -69,9 +69,9 @@ void UIControl::Init(BaseUI* baseui) {
   content->GetTransform().localScale = {0, 0, 0};
   eng::Ref<UIControl> self(this);
   auto seq = eng::Sequence::Create();
-  seq->Append(uitween::ScaleTo(content, {scaleRateback[0], scaleRateback[1], scaleRateback[2]}, timepanel)
+  seq->Append(eng::DOScale(content, {scaleRateback[0], scaleRateback[1], scaleRateback[2]}, timepanel)
                   ->SetEase(eng::Ease::InCubic));
-  seq->Append(uitween::ScaleTo(content, {1, 1, 1}, timepanelback));
+  seq->Append(eng::DOScale(content, {1, 1, 1}, timepanelback));
   eng::Ref<eng::SceneObject> contentRef(content);
   seq->SetTarget(content, [contentRef] { return static_cast<bool>(contentRef); });
   seq->OnComplete([self, baseui] {

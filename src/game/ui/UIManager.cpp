@@ -4,9 +4,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
+#include "game/analytics/TaRecords.h"
 #include "game/core/EventManager.h"
 #include "game/core/launch/SplashPanel.h"
+#include "game/ui/SdkReport.h"
 
 #include <algorithm>
 #include <map>
@@ -166,7 +169,7 @@ void UIManager::OnLoaded(eng::SceneObject* obj, const std::string& requested) {
   loadComplete = true;
   COpenUI record;
   record.open_name = name;
-  TaAPIHelper::Track(TaAConst::OPEN_UI, record);
+  SdkReport::Track(TaAConst::OPEN_UI, record);
   eng::Log::Message("(自定义)" + name + "界面打开埋点");
   OpenPending();
 }
@@ -220,7 +223,7 @@ void UIManager::CloseNow(const std::string& uiname) {
 void UIManager::ReportClose(const std::string& uiname) {
   CCloseUI record;
   record.close_name = uiname;
-  TaAPIHelper::Track(TaAConst::CLOSE_UI, record);
+  SdkReport::Track(TaAConst::CLOSE_UI, record);
   eng::Log::Message("(自定义)界面关闭埋点");
   EventManager::OnUIClose.BroadcastMessage(uiname);
 }

@@ -16,6 +16,7 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/SdkReport.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void DataManager::PreloadConfig() {
   ui->SetTips(4);
 
   GetGameConfig<CAdvertConfig>([this](const CAdvertConfig& table) {
-    NorvRNative::Instance().SSTrack("InternalGameConfig");
+    SdkReport::SSTrack("InternalGameConfig");
     UIManager::Instance()->SetProgress(0.2f);
     auto list = std::make_shared<AdParamList>();
     for (const AdvertInfo& row : table.AdvertConfig) {

@@ -1,6 +1,7 @@
 #pragma once
 // Fetches configuration tables by name from the game server, keeps them in memory for the run and
 // hands the typed table to every later caller at once. Also runs the start-up preload.
+#include "engine/core/Task.h"
 #include "game/config/BaseConfig.h"
 #include "game/core/SingletonTemplate.h"
 #include "game/net/NetConst.h"

@@ -3,10 +3,13 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
+#include "game/analytics/TaRecords.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
 #include "game/core/StringUtil.h"
@@ -21,6 +24,7 @@
 #include "game/ui/OfflineRewardParameter.h"
 #include "game/ui/UIManager.h"
 #include "game/sdk/AdTypes.h"
+#include "game/ui/SdkReport.h"
 
 #include <sstream>
 
@@ -30,9 +34,9 @@ constexpr float kSplashAgainAfter = 300.f;
 
 void GameManager::EnterGame() {
   UIManager* ui = UIManager::Instance();
-  if (eng::SceneObject* root = ui->Root()) {
-    ui->PanelHeight = root->Rect().Height();
-    ui->PanelWidth = root->Rect().Width();
+  if (eng::RectTransform* rect = eng::RectOf(ui->Root())) {
+    ui->PanelHeight = rect->Height();
+    ui->PanelWidth = rect->Width();
   }
   LoginSuccess = true;
   if (GameHooks::LoadHomestead) GameHooks::LoadHomestead();
@@ -87,12 +91,12 @@ void GameManager::CheckOfflineReward(const OfflineRewardResponse& response) {
   if (Launcher::IsWhitePack() || response.logout_duration <= 0 || GameHooks::Guiding()) return;
   COffLineTime record;
   record.time_long = response.logout_duration;
-  TaAPIHelper::Track(TaAConst::OFF_LINE_TIME, record);
+  SdkReport::Track(TaAConst::OFF_LINE_TIME, record);
   UIManager::Instance()->OpenUI("OfflineRewardPanel", std::make_shared<OfflineRewardParameter>(response.copper_coin), true);
 }
 
 void GameManager::Tick() {
-  const float dt = eng::Clock::DeltaTime();
+  const float dt = static_cast<float>(eng::Time::deltaTime());
   heartbeatCountDown -= dt;
   if (heartbeatCountDown <= 0) {
     SendHeartBeat();
@@ -101,7 +105,7 @@ void GameManager::Tick() {
   for (auto& e : advCountDown) e.cd -= dt;
   std::erase_if(advCountDown, [](const ::advCountDown& e) { return e.cd <= 0; });
 #if HS_DEV_TOOLS
-  if (eng::Input::GetKeyUp(eng::Key::D)) {
+  if (eng::Input::Get().GetKeyUp(SDLK_d)) {
     ClearData();
     return;
   }
@@ -158,7 +162,7 @@ void GameManager::AddAdvCountDown(const std::string& scene) {
 
 void GameManager::OnApplicationPause(bool paused) {
   if (paused) {
-    LeaveTime = static_cast<float>(eng::Clock::RealTimeSinceStartup());
+    LeaveTime = static_cast<float>(eng::Time::realtimeSinceStartup());
     return;
   }
   UIManager* ui = UIManager::Instance();
@@ -178,7 +182,7 @@ void GameManager::OnApplicationPause(bool paused) {
     co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
   }
   if (GameHooks::Guiding() && GameHooks::GuideAddClick) GameHooks::GuideAddClick();
-  if (eng::Clock::RealTimeSinceStartup() - LeaveTime > kSplashAgainAfter) {
+  if (eng::Time::realtimeSinceStartup() - LeaveTime > kSplashAgainAfter) {
     Global::LoadAndShowAdv(
         0,
         [](bool result) {

@@ -18,7 +18,7 @@ constexpr float kDesignAspect = 750.f / 1624.f;
 }
 
 bool Launcher::IsWhitePack() {
-  if (Launcher* l = Launcher::Existing()) return l->isWhitePack;
+  if (Launcher::HasInstance()) return Launcher::Instance()->isWhitePack;
   return HS_WHITE_PACK;
 }
 
@@ -29,7 +29,7 @@ void Launcher::Init() {
   ResourceManager::CreateInstance();
   DataManager::CreateInstance();
   NetDataManager::CreateInstance();
-  SdkMain::CreateInstance();
+  SdkMain::Instance();
   NetCheckManager::CreateInstance();
   StateMachine::InitState<Splash>(nullptr);
 }
@@ -37,7 +37,7 @@ void Launcher::Init() {
 void Launcher::OnApplicationPause(bool paused) { GameManager::Instance()->OnApplicationPause(paused); }
 
 void Launcher::FitCamera() {
-  eng::Camera* cam = eng::Camera::Main();
+  eng::Camera* cam = eng::Camera::World();
   if (!cam) return;
   const float w = static_cast<float>(eng::Screen::Width());
   const float h = static_cast<float>(eng::Screen::Height());

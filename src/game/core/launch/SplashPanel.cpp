@@ -13,6 +13,7 @@
 #include "game/net/Responses.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/SdkReport.h"
 
 #include <algorithm>
 
@@ -88,8 +89,8 @@ void SplashPanel::ShowAutoProgress() {
 
 void SplashPanel::SetProgress(float param) {
   if (param == 1.f) {
-    NorvRNative::Instance().SSTrack("first_enter_loading");
-    NorvRNative::Instance().SSTrack("first_time_loading");
+    SdkReport::SSTrack("first_enter_loading");
+    SdkReport::SSTrack("first_time_loading");
   }
   if (!mCtrl) return;
   SetBar(std::clamp(param, 0.f, 1.f));
@@ -119,8 +120,8 @@ void SplashPanel::Close() { UIManager::Instance()->CloseUI(kPanelName); }
 
 void SplashPanel::OnExit() {
   StopAuto();
-  NorvRNative::Instance().SSTrack("first_finish_loading");
-  NorvRNative::Instance().SSTrack("app_homepage");
+  SdkReport::SSTrack("first_finish_loading");
+  SdkReport::SSTrack("app_homepage");
   CoroutineMgr::Instance()->StartCoroutine(
       EWorkType::Net, NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
 }

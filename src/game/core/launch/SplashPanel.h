@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-class Scheduler;
+#include "game/core/Scheduler.h"
 namespace eng {
 class Image;
 class Slider;
@@ -34,7 +34,7 @@ class SplashPanel : public BaseUI {
   ~SplashPanel() override;
 
   SplashPanelCtrl* mCtrl = nullptr;
-  Scheduler* scheduler = nullptr;
+  SchedulerPtr scheduler;
   bool fadeComplete = false;
   bool loadOver = false;
   bool isFirst = false;

@@ -13,12 +13,13 @@ class NetCheckManager : public SingletonMono<NetCheckManager> {
   void Init() override;
   void StartCheckNet();
 
-  // Resolves the host of `url` (a leading "https://" is dropped) on the resolver's worker thread;
-  // the task yields true when it resolved.
-  static eng::TaskOf<bool> UrlExistsUsingSockets(std::string url);
+  // Host of `url` without a leading "https://" (and without port or path).
+  static std::string HostOf(std::string url);
+  // Resolves the host of `url` on the resolver's worker thread; `*ok` tells whether it resolved.
+  static eng::Task UrlExistsUsingSockets(std::string url, bool* ok);
 
-  // Host name checked by the probe; the game server's by default.
-  static inline std::string hostOverride;
+  // The address checked; the game server's by default (tests point it elsewhere).
+  static inline std::string urlOverride;
 
  private:
   eng::Task CheckLoop();

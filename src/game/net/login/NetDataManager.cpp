@@ -21,6 +21,7 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/SdkReport.h"
 
 #include <charconv>
 
@@ -72,7 +73,7 @@ void NetDataManager::LoginRequset() {
 }
 
 void NetDataManager::OnTouristLoginSuccess(const TouristLoginJsonData& data) {
-  NorvRNative::Instance().SSTrack("InternalSdkLogin");
+  SdkReport::SSTrack("InternalSdkLogin");
   UIManager::Instance()->SetProgress(0.5f);
   eng::Log::Message("风控游客登陆成功");
   tLoginJsonData = data;
@@ -117,7 +118,7 @@ void NetDataManager::Authentication() {
   ui->SetProgress(1.f);
   eng::Prefs& prefs = eng::Prefs::Shared();
   if (prefs.GetString("FirstLogin").empty()) {
-    NorvRNative::Instance().SSTrack("user_first_visitor_login");
+    SdkReport::SSTrack("user_first_visitor_login");
     prefs.SetString("FirstLogin", "true");
     prefs.Save();
   }
@@ -206,7 +207,7 @@ void NetDataManager::ShowSplashAdv() {
         }
         isShowSplashAdv = true;
         LOGIN();
-        NorvRNative::Instance().SSTrack("InternalSplashAd");
+        SdkReport::SSTrack("InternalSplashAd");
       },
       false, EAdType::Splash, nullptr);
   // A refused advert (no placement yet) answers nothing; the time limit still moves on.
@@ -236,7 +237,7 @@ void NetDataManager::OnLoginResponse(const LoginResponse& response) {
   loginInFlight = false;
   sessionToken = response.access_token;
   if (!sessionToken.empty()) HttpHeaders::Set("Authorization", "Bearer " + sessionToken);
-  NorvRNative::Instance().SSTrack("InternalGameLogin");
+  SdkReport::SSTrack("InternalGameLogin");
   eng::Log::Message("登录成功");
   StateMachine::Instance()->ChangeState<Game>(nullptr, nullptr);
 }
