@@ -5,7 +5,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-
-extern char** environ;
 
 namespace app {
 
@@ -69,10 +67,36 @@ bool LocalServer::Ensure(const std::string& host, int port, const std::string& p
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    if (error) *error = "cannot start " + program + ": " + std::strerror(rc);
+  // The exec failure travels back through a close-on-exec pipe: nothing read means it started.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    if (error) *error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  const pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    if (error) *error = std::string("fork: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid == 0) {
+    // A server left behind by a crashed game would hold the port: it goes with its parent.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    execv(program.c_str(), argv.data());
+    int err = errno;
+    (void)!write(fds[1], &err, sizeof err);
+    _exit(127);
+  }
+  close(fds[1]);
+  int childErr = 0;
+  ssize_t got = read(fds[0], &childErr, sizeof childErr);
+  close(fds[0]);
+  if (got == static_cast<ssize_t>(sizeof childErr)) {
+    waitpid(pid, nullptr, 0);
+    if (error) *error = "cannot start " + program + ": " + std::strerror(childErr);
     return false;
   }
   pid_ = pid;

@@ -1,16 +1,23 @@
 // Desktop entry point: makes sure the local game server is up, starts the embedded JVM with the
-// platform stand-in, opens the window and runs the game loop until the player quits.
+// platform stand-in, opens the window and runs the game until the player quits.
+#include <SDL.h>
+
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "LocalServer.h"
+#include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
+#include "engine/platform/Services.h"
+#include "engine/ui/View.h"
+#include "game/core/launch/GameBoot.h"
+#include "game/core/launch/Launcher.h"
 #include "game/net/AppConfig.h"
 
 namespace {
@@ -22,20 +29,18 @@ struct Options {
   bool headless = false;  // no window: logic only (CI, benchmarks)
   bool startServer = true;
   long frames = -1;  // stop after this many frames (-1: until quit)
+  std::string screenshot;  // a PNG of the last frame before --frames ends (or of frame 120)
 };
 
 Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--no-server")
-      o.startServer = false;
-    else if (a == "--frames" && i + 1 < argc)
-      o.frames = std::strtol(argv[++i], nullptr, 10);
-    else
-      eng::Log::Warning("homestead: unknown argument " + a);
+    if (a == "--headless") o.headless = true;
+    else if (a == "--no-server") o.startServer = false;
+    else if (a == "--frames" && i + 1 < argc) o.frames = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+    else eng::Log::Warning("homestead: unknown argument " + a);
   }
   return o;
 }
@@ -43,10 +48,26 @@ Options Parse(int argc, char** argv) {
 // The server as scripts/server.sh starts it, with the checkout's local data.
 std::vector<std::string> ServerArgs(int port) {
   const std::string root = HS_SOURCE_DIR;
-  return {"--db",   root + "/var/homestead.db",   "--cert",         root + "/var/server-cert.pem",
-          "--key",  root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key",
-          "--data", root + "/server/data",        "--port",         std::to_string(port),
-          "--quiet"};
+  return {"--db", root + "/var/homestead.db", "--cert", root + "/var/server-cert.pem", "--key",
+          root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key", "--data",
+          root + "/server/data", "--port", std::to_string(port), "--quiet"};
+}
+
+// The phone's background and foreground notices; on desktop a minimised window counts too.
+int PauseWatch(void*, SDL_Event* e) {
+  bool paused = false;
+  switch (e->type) {
+    case SDL_APP_WILLENTERBACKGROUND: paused = true; break;
+    case SDL_APP_DIDENTERFOREGROUND: paused = false; break;
+    case SDL_WINDOWEVENT:
+      if (e->window.event == SDL_WINDOWEVENT_MINIMIZED) paused = true;
+      else if (e->window.event == SDL_WINDOWEVENT_RESTORED) paused = false;
+      else return 1;
+      break;
+    default: return 1;
+  }
+  if (Launcher::HasInstance()) Launcher::Instance()->OnApplicationPause(paused);
+  return 1;
 }
 
 }  // namespace
@@ -75,31 +96,33 @@ int main(int argc, char** argv) {
     eng::Log::Error("homestead: Java stand-in not started: " + jvmError);
   }
 
-  eng::RendererOptions ro;
-  ro.backend = opt.headless ? eng::RenderBackend::None : eng::RenderBackend::Window;
-  std::string renderError;
-  std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(ro, &renderError);
-  if (!renderer) {
-    eng::Log::Error("homestead: no renderer: " + renderError);
+  eng::Engine engine;
+  eng::InstallServices(engine);
+  eng::ViewOptions vo;
+  vo.backend = opt.headless ? eng::RenderBackend::Offscreen : eng::RenderBackend::Window;
+  std::string viewError;
+  if (!eng::View::Start(engine, vo, &viewError)) {
+    eng::Log::Error("homestead: no view: " + viewError);
     return 1;
   }
+  // Drawn after the UI: adverts cover the game.
+  auto overlay = std::make_unique<eng::AdOverlay>(engine, eng::View::GetRenderer());
+  SDL_AddEventWatch(PauseWatch, nullptr);
 
-  eng::Engine engine;
   long frame = 0;
   engine.AddPhaseHook(eng::Phase::Events, [&] {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) engine.Quit(0);
-    }
     if (gStop || eng::Platform::QuitRequested()) engine.Quit(0);
     if (opt.frames >= 0 && frame++ >= opt.frames) engine.Quit(0);
   });
-  engine.AddPhaseHook(eng::Phase::Present, [&] {
-    renderer->Present();
-    renderer->Clear(eng::Color{0.55f, 0.78f, 0.45f, 1});
-  });
+
+  std::string error;
+  if (!StartGame(&error)) return 1;
   eng::Log::Message("Homestead started");
+  if (!opt.screenshot.empty()) eng::View::CaptureAfterFrames(opt.frames > 1 ? int(opt.frames - 1) : 120, opt.screenshot);
   const int code = engine.Run();
+  SDL_DelEventWatch(PauseWatch, nullptr);
+  overlay.reset();
+  eng::View::Stop();
   eng::Log::Message("Homestead stopped");
   return code;
 }

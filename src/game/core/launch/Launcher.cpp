@@ -34,6 +34,8 @@ void Launcher::Init() {
   StateMachine::InitState<Splash>(nullptr);
 }
 
+void Launcher::Update() { SdkMain::Instance().Update(); }
+
 void Launcher::OnApplicationPause(bool paused) { GameManager::Instance()->OnApplicationPause(paused); }
 
 void Launcher::FitCamera() {

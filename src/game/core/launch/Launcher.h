@@ -7,9 +7,14 @@ class Launcher : public Single<Launcher> {
  public:
   // Plain edition: no adverts, coins-only effects, no tool panel, no offline reward offer. Set by
   // the first scene (a build setting), never by code.
-  bool isWhitePack = HS_WHITE_PACK;
+  bool isWhitePack = scenePlainEdition;
+
+  // The value the first scene carries, read before the component is made (its Init runs at once).
+  static inline bool scenePlainEdition = HS_WHITE_PACK;
 
   void Init() override;
+  // SdkMain has no component of its own: its per-frame step (the task queue) runs here.
+  void Update() override;
   // The engine's pause (true) and resume (false) notice.
   void OnApplicationPause(bool paused);
 

@@ -14,7 +14,10 @@ void NetCheckManager::StartCheckNet() { StartTask(CheckLoop()); }
 eng::Task NetCheckManager::CheckLoop() {
   for (;;) {
     bool ok = false;
-    co_await UrlExistsUsingSockets(urlOverride.empty() ? NetTools::Address("") : urlOverride, &ok);
+    // Named locals: temporaries in a co_await operand are not safe with GCC 12.
+    std::string url = urlOverride.empty() ? NetTools::Address("") : urlOverride;
+    eng::Task probe = UrlExistsUsingSockets(url, &ok);
+    co_await probe;
     UIManager* ui = UIManager::Instance();
     if (!ok && !ui->FindGroup(NetErrorPanel::kPanelName)) ui->OpenUI<NetErrorPanel>(nullptr, false);
     co_await WaitForSecondsCache::GetWaitForSeconds(kInterval);
@@ -31,7 +34,8 @@ std::string NetCheckManager::HostOf(std::string url) {
 
 eng::Task NetCheckManager::UrlExistsUsingSockets(std::string url, bool* ok) {
   const std::string host = HostOf(std::move(url));
-  eng::LookupResult r = co_await eng::LookupAwait(host);
+  eng::LookupAwait lookup(host);
+  eng::LookupResult r = co_await lookup;
   *ok = r.ok;
   if (r.ok) eng::Log::Message("已联网");
   else eng::Log::Message(r.error);

@@ -1,0 +1,23 @@
+#include "game/core/launch/GameBoot.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UIComponents.h"
+#include "game/core/launch/LaunchComponents.h"
+#include "game/net/NetTools.h"
+#include "game/ui/widgets/GameWidgets.h"
+
+eng::SceneObject* StartGame(std::string* error, const char* scene) {
+  static bool registered = false;
+  if (!registered) {
+    eng::RegisterUIComponents();
+    RegisterGameWidgets();
+    RegisterLaunch();
+    registered = true;
+  }
+  NetTools::ApplyTrustSettings();
+  // Built at once: the Launcher's Init (and with it the Splash state) runs inside this call.
+  eng::SceneObject* root = eng::AssetLoader::InstantiateNow(scene, nullptr, error);
+  if (!root) eng::Log::Error(std::string("first scene \"") + scene + "\" could not be made: " + (error ? *error : ""));
+  return root;
+}

@@ -1,0 +1,49 @@
+#include "game/core/launch/LaunchComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/config/loader/DataManager.h"
+#include "game/core/GameStates.h"
+#include "game/core/Timer.h"
+#include "game/core/launch/GameManager.h"
+#include "game/core/launch/Launcher.h"
+#include "game/core/launch/SplashPanel.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/ui/CommonTips.h"
+#include "game/ui/PanelRegistry.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+void SplashEnter(StateEvent*) {
+  UIManager* ui = UIManager::Instance();
+  ui->OpenUI<SplashPanel>(nullptr, true);
+  ui->OpenUI<CommonTips>(nullptr, true);
+  DataManager::Instance()->PreloadConfig();
+}
+
+void LoginEnter(StateEvent*) {
+  Launcher::FitCamera();
+  NetDataManager::Instance()->LoginRequset();
+}
+
+void GameEnter(StateEvent*) { GameManager::Instance()->EnterGame(); }
+
+}  // namespace
+
+void RegisterLaunch() {
+  eng::ComponentRegistry::Register(
+      "Launcher", [](eng::SceneObject& o, const nlohmann::json& d, eng::BuildContext& ctx) -> eng::Component* {
+        // The plain-edition flag is a build setting; a scene may only restate it.
+        bool white = HS_WHITE_PACK;
+        if (d.contains("isWhitePack") && d["isWhitePack"].is_boolean()) white = d["isWhitePack"].get<bool>();
+        Launcher::scenePlainEdition = white;
+        return o.AddComponent<Launcher>();
+      });
+  eng::ComponentRegistry::Register("Timer", [](eng::SceneObject& o, const nlohmann::json&, eng::BuildContext&) -> eng::Component* {
+    return o.AddComponent<Timer>();
+  });
+  RegisterCorePanels();
+  Splash::EnterAction = SplashEnter;
+  Login::EnterAction = LoginEnter;
+  Game::EnterAction = GameEnter;
+}

@@ -1,0 +1,189 @@
+// The whole start-up chain, headless: the real client against the real game server and the Java
+// stand-in, from the first scene to the Game state, and its failure paths with their panels.
+#include "LocalServer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestDriver.h"
+#include "engine/java/DesktopJvm.h"
+#include "engine/java/JavaClass.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Services.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/View.h"
+#include "game/core/StateMachine.h"
+#include "game/core/launch/GameBoot.h"
+#include "game/core/launch/GameManager.h"
+#include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/ui/CommonTipsPanel.h"
+#include "game/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// One server, one stand-in VM and one data folder for the whole suite (a process has one VM).
+struct World {
+  fs::path dir;
+  int port = 0;
+  app::LocalServer server;
+  bool ok = false;
+  std::string error;
+
+  World() {
+    dir = fs::temp_directory_path() / ("hs_e2e_startup_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string setup = std::string("HOMESTEAD_VAR=") + dir.string() + " " + HS_SOURCE_DIR +
+                              "/scripts/local-setup.sh >/dev/null";
+    if (std::system(setup.c_str()) != 0) {
+      error = "local-setup failed";
+      return;
+    }
+    std::ofstream(dir / "standin.properties") << "delay_ms=1\nad.fill=fail\nad.load_ms=1\n";
+    port = FreePort();
+    const std::string d = dir.string();
+    if (!server.Ensure("127.0.0.1", port, std::string(HS_BINARY_DIR) + "/server/homestead-server",
+                       {"--db", d + "/game.db", "--cert", d + "/server-cert.pem", "--key", d + "/server-key.pem",
+                        "--token-secret", d + "/sdk-token.key", "--data", std::string(HS_SOURCE_DIR) + "/server/data",
+                        "--port", std::to_string(port), "--quiet"},
+                       15000, &error))
+      return;
+    eng::DesktopJvmSettings js;
+    js.dataDir = d;
+    if (!eng::StartDesktopJvm(js, &error)) return;
+    AppConfig config = AppConfig::Get();
+    config.uri = "127.0.0.1:" + std::to_string(port);
+    config.caFile = d + "/server-cert.pem";
+    AppConfig::Use(config);
+    eng::Prefs::ConfigureShared({dir / "prefs"});
+    ok = true;
+  }
+  ~World() {
+    server.Stop();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string Events() const {
+    std::ifstream in(dir / "standin" / "events.jsonl");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+void StandIn(const std::string& key, const std::string& value) {
+  eng::JavaClass("com.homestead.standin.StandIn").CallStatic<void>("set", key, value);
+}
+
+int StateId() {
+  IState* s = StateMachine::Instance()->CurrentState();
+  return s ? s->GetStateId() : -1;
+}
+
+// Index of `what` in `text` after position `from`, or npos.
+size_t After(const std::string& text, const std::string& what, size_t from) {
+  return from == std::string::npos ? std::string::npos : text.find(what, from);
+}
+
+class StartupChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World& w = TheWorld();
+    ASSERT_TRUE(w.ok) << w.error;
+    eng::Platform::ResetQuitForTest();
+    eng::InstallServices(driver.GetEngine());
+    eng::ViewOptions vo;
+    vo.backend = eng::RenderBackend::None;
+    vo.width = 750;
+    vo.height = 1624;
+    vo.readDisplaySettings = false;
+    std::string error;
+    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), vo, &error)) << error;
+  }
+  void TearDown() override { eng::View::Stop(); }
+
+  // Frames with a little real time each, so that the server and the stand-in can answer.
+  bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      driver.Step(1);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  eng::TestDriver driver{1.0 / 60};
+};
+
+TEST_F(StartupChain, ReachesTheGameThroughEveryStepInOrder) {
+  eng::LogCapture log;
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  EXPECT_EQ(StateId(), 0);  // Splash, entered inside the first scene's creation
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; })) << "stuck in state " << StateId();
+
+  // Log lines of the chain, in order.
+  std::string lines;
+  for (const auto& l : log.Lines()) lines += l.text + "\n";
+  size_t at = After(lines, "游客登录", 0);
+  at = After(lines, "风控游客登陆成功", at);
+  at = After(lines, "开屏广告", at);
+  at = After(lines, "userId , ", at);
+  at = After(lines, "登录成功", at);
+  EXPECT_NE(at, std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Bearer "), std::string::npos) << "the session token must not be logged";
+
+  // The session token from the server rides on every later request.
+  const std::string* auth = HttpHeaders::Get("Authorization");
+  ASSERT_NE(auth, nullptr);
+  EXPECT_EQ(auth->rfind("Bearer ", 0), 0u);
+  EXPECT_EQ(*HttpHeaders::Get("userId"), NetDataManager::Instance()->tLoginJsonData.id);
+
+  // The game entry's requests are answered with the session: the player record arrives.
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("刷新货币"); }, 10));
+  EXPECT_TRUE(GameManager::Instance()->LoginSuccess);
+
+  // SDK milestones reach the stand-in in order.
+  ASSERT_TRUE(RunUntil([] { return TheWorld().Events().find("InternalGameLogin") != std::string::npos; }, 5));
+  const std::string events = TheWorld().Events();
+  size_t e = After(events, "InternalGameConfig", 0);
+  e = After(events, "InternalSdkLogin", e);
+  e = After(events, "user_first_visitor_login", e);
+  e = After(events, "InternalGameLogin", e);
+  EXPECT_NE(e, std::string::npos) << events;
+  EXPECT_EQ(eng::Prefs::Shared().GetString("FirstLogin"), "true");
+}
+
+}  // namespace
