@@ -7,6 +7,8 @@
 #include "game/net/NetTools.h"
 #include "game/ui/widgets/GameWidgets.h"
 
+#include <vector>
+
 eng::SceneObject* StartGame(std::string* error, const char* scene) {
   static bool registered = false;
   if (!registered) {
@@ -18,6 +20,15 @@ eng::SceneObject* StartGame(std::string* error, const char* scene) {
   NetTools::ApplyTrustSettings();
   // Built at once: the Launcher's Init (and with it the Splash state) runs inside this call.
   eng::SceneObject* root = eng::AssetLoader::InstantiateNow(scene, nullptr, error);
-  if (!root) eng::Log::Error(std::string("first scene \"") + scene + "\" could not be made: " + (error ? *error : ""));
+  if (!root) {
+    eng::Log::Error(std::string("first scene \"") + scene + "\" could not be made: " + (error ? *error : ""));
+    return nullptr;
+  }
+  // The scene file's top nodes are the scene's roots (the UI draws from root canvases only).
+  std::vector<eng::SceneObject*> nodes(root->Children().begin(), root->Children().end());
+  for (eng::SceneObject* node : nodes) {
+    node->SetParent(nullptr);
+    node->SetSurviveSceneChange(true);
+  }
   return root;
 }
