@@ -1,8 +1,9 @@
 #pragma once
 // The desktop game plays against the local game server: if nothing answers on the configured
 // loopback port, the game starts the server itself and stops it again when it quits.
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace app {

@@ -28,7 +28,7 @@ void OnSignal(int) { gStop = 1; }
 struct Options {
   bool headless = false;  // no window: logic only (CI, benchmarks)
   bool startServer = true;
-  long frames = -1;  // stop after this many frames (-1: until quit)
+  long frames = -1;        // stop after this many frames (-1: until quit)
   std::string screenshot;  // a PNG of the last frame before --frames ends (or of frame 120)
 };
 
@@ -36,11 +36,16 @@ Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--headless") o.headless = true;
-    else if (a == "--no-server") o.startServer = false;
-    else if (a == "--frames" && i + 1 < argc) o.frames = std::strtol(argv[++i], nullptr, 10);
-    else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
-    else eng::Log::Warning("homestead: unknown argument " + a);
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--no-server")
+      o.startServer = false;
+    else if (a == "--frames" && i + 1 < argc)
+      o.frames = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--screenshot" && i + 1 < argc)
+      o.screenshot = argv[++i];
+    else
+      eng::Log::Warning("homestead: unknown argument " + a);
   }
   return o;
 }
@@ -48,23 +53,32 @@ Options Parse(int argc, char** argv) {
 // The server as scripts/server.sh starts it, with the checkout's local data.
 std::vector<std::string> ServerArgs(int port) {
   const std::string root = HS_SOURCE_DIR;
-  return {"--db", root + "/var/homestead.db", "--cert", root + "/var/server-cert.pem", "--key",
-          root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key", "--data",
-          root + "/server/data", "--port", std::to_string(port), "--quiet"};
+  return {"--db",   root + "/var/homestead.db",   "--cert",         root + "/var/server-cert.pem",
+          "--key",  root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key",
+          "--data", root + "/server/data",        "--port",         std::to_string(port),
+          "--quiet"};
 }
 
 // The phone's background and foreground notices; on desktop a minimised window counts too.
 int PauseWatch(void*, SDL_Event* e) {
   bool paused = false;
   switch (e->type) {
-    case SDL_APP_WILLENTERBACKGROUND: paused = true; break;
-    case SDL_APP_DIDENTERFOREGROUND: paused = false; break;
-    case SDL_WINDOWEVENT:
-      if (e->window.event == SDL_WINDOWEVENT_MINIMIZED) paused = true;
-      else if (e->window.event == SDL_WINDOWEVENT_RESTORED) paused = false;
-      else return 1;
+    case SDL_APP_WILLENTERBACKGROUND:
+      paused = true;
       break;
-    default: return 1;
+    case SDL_APP_DIDENTERFOREGROUND:
+      paused = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e->window.event == SDL_WINDOWEVENT_MINIMIZED)
+        paused = true;
+      else if (e->window.event == SDL_WINDOWEVENT_RESTORED)
+        paused = false;
+      else
+        return 1;
+      break;
+    default:
+      return 1;
   }
   if (Launcher::HasInstance()) Launcher::Instance()->OnApplicationPause(paused);
   return 1;
@@ -118,7 +132,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (!StartGame(&error)) return 1;
   eng::Log::Message("Homestead started");
-  if (!opt.screenshot.empty()) eng::View::CaptureAfterFrames(opt.frames > 1 ? int(opt.frames - 1) : 120, opt.screenshot);
+  if (!opt.screenshot.empty())
+    eng::View::CaptureAfterFrames(opt.frames > 1 ? int(opt.frames - 1) : 120, opt.screenshot);
   const int code = engine.Run();
   SDL_DelEventWatch(PauseWatch, nullptr);
   overlay.reset();

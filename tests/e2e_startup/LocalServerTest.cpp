@@ -1,13 +1,13 @@
 // The desktop game's start of the local server: found when it answers, started when it does not,
 // stopped again by the game that started it.
-#include "LocalServer.h"
-
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "LocalServer.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ struct Listener {
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     port = ntohs(a.sin_port);
   }
-  ~Listener() { if (fd >= 0) close(fd); }
+  ~Listener() {
+    if (fd >= 0) close(fd);
+  }
 };
 
 int FreePort() {
@@ -70,8 +72,10 @@ TEST(LocalServer, ARunningServerIsUsedAsItIs) {
 TEST(LocalServer, StartsTheServerWhenNothingAnswersAndStopsIt) {
   const int port = FreePort();
   ASSERT_FALSE(app::PortAnswers("127.0.0.1", port));
-  const std::string script = "import socket,time\ns=socket.socket()\ns.setsockopt(socket.SOL_SOCKET,socket.SO_REUSEADDR,1)\n"
-                             "s.bind(('127.0.0.1'," + std::to_string(port) + "))\ns.listen(4)\ntime.sleep(60)\n";
+  const std::string script =
+      "import socket,time\ns=socket.socket()\ns.setsockopt(socket.SOL_SOCKET,socket.SO_REUSEADDR,1)\n"
+      "s.bind(('127.0.0.1'," +
+      std::to_string(port) + "))\ns.listen(4)\ntime.sleep(60)\n";
   app::LocalServer s;
   std::string error;
   ASSERT_TRUE(s.Ensure("127.0.0.1", port, "/usr/bin/python3", {"-c", script}, 10000, &error)) << error;

@@ -1,25 +1,5 @@
 // The whole start-up chain, headless: the real client against the real game server and the Java
 // stand-in, from the first scene to the Game state, and its failure paths with their panels.
-#include "LocalServer.h"
-
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
-#include "engine/java/DesktopJvm.h"
-#include "engine/java/JavaClass.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/Services.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/ui/View.h"
-#include "game/core/StateMachine.h"
-#include "game/core/launch/GameBoot.h"
-#include "game/core/launch/GameManager.h"
-#include "game/net/AppConfig.h"
-#include "game/net/HttpHeaders.h"
-#include "game/net/login/NetDataManager.h"
-#include "game/ui/CommonTipsPanel.h"
-#include "game/ui/UIManager.h"
-
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -31,6 +11,33 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "LocalServer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestDriver.h"
+#include "engine/java/DesktopJvm.h"
+#include "engine/java/JavaClass.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Services.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/View.h"
+#include "game/config/loader/DataManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/StateMachine.h"
+#include "game/core/Timer.h"
+#include "game/core/launch/Launcher.h"
+#include "game/sdk/SdkMain.h"
+#include "game/sdk/TaskQueue.h"
+#include "game/core/launch/GameBoot.h"
+#include "game/core/launch/GameManager.h"
+#include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/ui/CommonTipsPanel.h"
+#include "game/ui/UIManager.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +66,8 @@ struct World {
   World() {
     dir = fs::temp_directory_path() / ("hs_e2e_startup_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string setup = std::string("HOMESTEAD_VAR=") + dir.string() + " " + HS_SOURCE_DIR +
-                              "/scripts/local-setup.sh >/dev/null";
+    const std::string setup =
+        std::string("HOMESTEAD_VAR=") + dir.string() + " " + HS_SOURCE_DIR + "/scripts/local-setup.sh >/dev/null";
     if (std::system(setup.c_str()) != 0) {
       error = "local-setup failed";
       return;
@@ -121,7 +128,7 @@ class StartupChain : public ::testing::Test {
   void SetUp() override {
     World& w = TheWorld();
     ASSERT_TRUE(w.ok) << w.error;
-    eng::Platform::ResetQuitForTest();
+    ResetGame();
     eng::InstallServices(driver.GetEngine());
     eng::ViewOptions vo;
     vo.backend = eng::RenderBackend::None;
@@ -131,7 +138,32 @@ class StartupChain : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(eng::View::Start(driver.GetEngine(), vo, &error)) << error;
   }
-  void TearDown() override { eng::View::Stop(); }
+  void TearDown() override {
+    eng::View::Stop();
+    ResetGame();
+  }
+
+  // Every run of the chain starts from nothing: the plain singletons and tables of the last run go.
+  static void ResetGame() {
+    eng::Platform::ResetQuitForTest();
+    UIManager::ResetForTests();
+    EventManager::ClearAllEvent();
+    Timer::RemoveUpdate("GameManager");
+    Timer::RemoveUpdate("CommonTips");
+    StateMachine::DestroyInstance();
+    GameManager::DestroyInstance();
+    DataManager::DestroyInstance();
+    NetDataManager::DestroyInstance();
+    TaskQueue::DestroyInstance();
+    SdkMain::DestroyInstance();
+    HttpHeaders::Shared().Clear();
+    Launcher::scenePlainEdition = HS_WHITE_PACK;
+    eng::Prefs::Shared().DeleteAll();
+    eng::JavaClass("com.homestead.standin.StandIn").CallStatic<void>("reset");
+  }
+
+  CommonTipsPanel* Box() { return UIManager::Instance()->GetUI<CommonTipsPanel>(); }
+  bool BoxSays(const std::string& content) { return Box() && Box()->content == content; }
 
   // Frames with a little real time each, so that the server and the stand-in can answer.
   bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
@@ -184,6 +216,116 @@ TEST_F(StartupChain, ReachesTheGameThroughEveryStepInOrder) {
   e = After(events, "InternalGameLogin", e);
   EXPECT_NE(e, std::string::npos) << events;
   EXPECT_EQ(eng::Prefs::Shared().GetString("FirstLogin"), "true");
+}
+
+TEST_F(StartupChain, GuestLoginNetworkErrorOffersARetryThatStartsOver) {
+  StandIn("guest", "fail");
+  StandIn("guest.status", "410001");
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no retry box";
+  EXPECT_EQ(Box()->content, "网络错误,请重试");
+  EXPECT_EQ(Box()->title, "登录失败");
+  EXPECT_EQ(Box()->btnstr, "重试");
+  EXPECT_EQ(StateId(), 1);
+  StandIn("guest", "success");
+  Box()->OnAction();
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
+  EXPECT_EQ(NetDataManager::Instance()->failTimes, 3);  // the server-login count is untouched
+  EXPECT_FALSE(eng::Platform::QuitRequested());
+}
+
+TEST_F(StartupChain, GuestLoginRefusalsOfferOnlyQuitting) {
+  struct Case {
+    const char* status;
+    const char* content;
+  } cases[] = {{"401005", "设备已封禁"}, {"401006", "设备已封禁"}, {"400001", "游戏错误,请联系客服"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    ResetGame();
+    StandIn("guest", "fail");
+    StandIn("guest.status", c.status);
+    std::string error;
+    ASSERT_NE(StartGame(&error), nullptr) << error;
+    ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
+    EXPECT_EQ(Box()->content, c.content);
+    EXPECT_EQ(Box()->btnstr, "退出游戏");
+    Box()->OnAction();
+    EXPECT_TRUE(eng::Platform::QuitRequested());
+    for (auto* root : std::vector<eng::SceneObject*>(eng::Scene::Current().Roots())) eng::SceneObject::Destroy(root);
+    driver.Step(1);
+  }
+}
+
+TEST_F(StartupChain, UnclassifiedGuestLoginFailureStillOffersARetry) {
+  StandIn("guest", "fail");
+  StandIn("guest.status", "999999");
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
+  EXPECT_EQ(Box()->content, "登录失败,请重试");
+  EXPECT_EQ(Box()->btnstr, "重试");
+  Box()->OnClose();
+  EXPECT_TRUE(eng::Platform::QuitRequested());
+}
+
+TEST_F(StartupChain, RefusedServerLoginRetriesTwiceThenQuits) {
+  // A token the server cannot verify: the server refuses every login.
+  const fs::path wrong = TheWorld().dir / "wrong-token.key";
+  std::ofstream(wrong) << "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
+  StandIn("token.secret_file", wrong.string());
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(RunUntil([&] { return BoxSays("登陆失败,请重试"); })) << "no retry box";
+    EXPECT_EQ(Box()->title, "登录失败");
+    EXPECT_EQ(Box()->btnstr, "重新连接");
+    EXPECT_EQ(NetDataManager::Instance()->failTimes, 3 - attempt);
+    EXPECT_EQ(StateId(), 1);
+    Box()->OnAction();
+    driver.Step(2);
+    EXPECT_EQ(eng::Platform::QuitRequested(), attempt == 3);
+  }
+}
+
+TEST_F(StartupChain, FailedSdkStartKeepsTheSplashAndOffersReconnect) {
+  StandIn("init3rd", "fail");
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("网络异常,请重试"); }));
+  EXPECT_EQ(Box()->btnstr, "重新连接");
+  EXPECT_EQ(StateId(), 0);
+  Box()->OnAction();  // still failing: offered again
+  driver.Step(2);
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("网络异常,请重试"); }));
+  EXPECT_EQ(StateId(), 0);
+  StandIn("init3rd", "success");
+  Box()->OnAction();
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
+}
+
+TEST_F(StartupChain, SplashAdvertThatNeverAnswersDoesNotHoldTheLogin) {
+  eng::LogCapture log;
+  StandIn("ad.fill", "timeout");
+  StandIn("ad.timeout_ms", "600000");
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }, 30));
+  EXPECT_TRUE(log.Contains("开屏广告拉取超时"));
+  EXPECT_FALSE(NetDataManager::Instance()->isShowSplashAdv);
+}
+
+TEST_F(StartupChain, PlainEditionSkipsTheAdvertAndTheToolPanel) {
+  eng::LogCapture log;
+  Launcher::scenePlainEdition = true;
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  EXPECT_TRUE(Launcher::IsWhitePack());
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
+  driver.Step(5);
+  EXPECT_FALSE(log.Contains("开屏广告"));
+  EXPECT_EQ(UIManager::Instance()->FindGroup("ToolUI"), nullptr);
 }
 
 }  // namespace

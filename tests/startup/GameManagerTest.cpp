@@ -1,13 +1,13 @@
 // Game manager state kept between frames: cool-downs, warehouse counts, the offline reward guards,
 // the heartbeat interval and the resume rules, on a headless engine with a test clock.
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
 #include "game/core/EventManager.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,13 @@
 // Each panel of the start-up chain rendered offscreen at the design size and on a tall phone, saved
 // as PNG under the build folder (screenshots/) for review; each must show more than a flat fill.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestDriver.h"
@@ -14,14 +22,6 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/GameWidgets.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <set>
-#include <string>
 
 namespace fs = std::filesystem;
 
@@ -39,8 +39,7 @@ size_t Colours(const std::string& png) {
   SDL_FreeSurface(s);
   std::set<uint32_t> seen;
   for (int y = 0; y < rgba->h; y += 16)
-    for (int x = 0; x < rgba->w; x += 16)
-      seen.insert(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+    for (int x = 0; x < rgba->w; x += 16) seen.insert(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
   SDL_FreeSurface(rgba);
   return seen.size();
 }
@@ -78,7 +77,8 @@ class PanelShots : public ::testing::TestWithParam<Shape> {
     driver.Step(frames);
   }
   std::string Shot(const std::string& name) {
-    const std::string path = (dir / (name + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png")).string();
+    const std::string path =
+        (dir / (name + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png")).string();
     std::string error;
     EXPECT_TRUE(eng::View::SaveScreenshot(path, &error)) << error;
     return path;
@@ -121,6 +121,8 @@ TEST_P(PanelShots, ToastsAndToolPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace

@@ -1,4 +1,11 @@
 // The panel manager's list handling against real templates, loaded asynchronously, on a test clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
@@ -8,13 +15,6 @@
 #include "game/core/EventManager.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 

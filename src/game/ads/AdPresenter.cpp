@@ -1,6 +1,5 @@
 // The advert gate of Global: which placement an ad id means, the guards, the analytics sends and
 // the cool-downs. Loading and showing is the ad service's job.
-#include "game/ui/SdkReport.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "game/analytics/TaAConst.h"
@@ -13,18 +12,21 @@
 #include "game/sdk/AdService.h"
 #include "game/sdk/AdTypes.h"
 #include "game/ui/Global.h"
+#include "game/ui/SdkReport.h"
 #include "game/ui/UIManager.h"
-
-
 
 namespace {
 
 const char* TypeName(EAdType type) {
   switch (type) {
-    case EAdType::Splash: return "Splash";
-    case EAdType::Reward: return "Reward";
-    case EAdType::Feed: return "Feed";
-    case EAdType::Interstitial: return "Interstitial";
+    case EAdType::Splash:
+      return "Splash";
+    case EAdType::Reward:
+      return "Reward";
+    case EAdType::Feed:
+      return "Feed";
+    case EAdType::Interstitial:
+      return "Interstitial";
   }
   return "Unknown";
 }
@@ -97,7 +99,7 @@ void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType ty
   if (needCD && Cooling(scene)) return;
   const int t = static_cast<int>(type);
   SendTrigger(*p, t);
-  AdService::Instance().LoadAndShow(
+  AdService::Instance()->LoadAndShow(
       type, *p,
       [=](bool flag) {
         if (!needCD) eng::Log::Message(std::string("result == ") + (flag ? "True" : "False"));
@@ -128,7 +130,7 @@ void Global::LoadInterstitialAd(int id) {
   if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
   const AdParamBuilder* p = Placement(id);
   if (!p) return;
-  AdService::Instance().Load(EAdType::Interstitial, *p, nullptr, false);
+  AdService::Instance()->Load(EAdType::Interstitial, *p, nullptr, false);
 }
 
 void Global::ShowInterstitialAdv(int id) {
@@ -140,7 +142,7 @@ void Global::ShowInterstitialAdv(int id) {
   if (Cooling(scene)) return;
   constexpr int t = static_cast<int>(EAdType::Interstitial);
   SendTrigger(*p, t);
-  AdService::Instance().Show(
+  AdService::Instance()->Show(
       placement, false, nullptr, [=] { SendShow(placement, scene, t); }, ClickReporter(placement, scene, t),
       [=] {
         SendClose(placement, t);
@@ -162,7 +164,7 @@ void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
   const int h = eng::Screen::Height();
   AdParamBuilder placed = *p;
   placed.SetViewSize(AdRect{0, h - h / 4, w, h / 4});
-  AdService::Instance().LoadAndShow(
+  AdService::Instance()->LoadAndShow(
       EAdType::Feed, placed,
       [=](bool flag) {
         if (!flag) {
@@ -185,6 +187,6 @@ void Global::CloseFeedAd(int id) {
   if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
   const AdParamBuilder* p = Placement(id);
   if (!p) return;
-  AdService& service = AdService::Instance();
-  if (service.GetAdInfo(p->mPlacementId)) service.CloseFeedAd(p->mPlacementId);
+  AdService* service = AdService::Instance();
+  if (service->GetAdInfo(p->mPlacementId)) service->CloseFeedAd(p->mPlacementId);
 }

@@ -1,15 +1,15 @@
 #pragma once
 // Logic object of a panel. One exists from the panel's open to its close; the panel manager owns it.
-#include "game/ui/UIParameter.h"
-
 #include <string>
+
+#include "game/ui/UIParameter.h"
 
 class UIControl;
 
 // Declares the panel's name: the class name, which is also its template address.
-#define HS_PANEL(Class)                                   \
- public:                                                  \
-  static constexpr const char* kPanelName = #Class;       \
+#define HS_PANEL(Class)                             \
+ public:                                            \
+  static constexpr const char* kPanelName = #Class; \
   const char* PanelName() const override { return kPanelName; }
 
 class BaseUI {

@@ -59,7 +59,8 @@ void CommonTips::ShowOneTip() {
   if (auto* img = clone->GetComponent<eng::Image>()) uitween::FadeTo(img, 0, kToastSeconds)->Play();
   if (label) uitween::FadeTo(label, 0, kToastSeconds)->Play();
   eng::Ref<eng::SceneObject> ref(clone);
-  eng::Tween::Create(kToastSeconds, [] {}, [](float, float) {})
+  eng::Tween::Create(
+      kToastSeconds, [] {}, [](float, float) {})
       ->OnComplete([ref] {
         if (eng::SceneObject* o = ref.Get()) eng::SceneObject::Destroy(o);
       })

@@ -1,13 +1,13 @@
 #pragma once
 // The tips layer: floating toasts and the flying-currency reward effect. Opened once at start-up
 // and never closed.
+#include <deque>
+#include <string>
+
 #include "engine/core/Task.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/CurrencyTarget.h"
 #include "game/ui/UIControl.h"
-
-#include <deque>
-#include <string>
 
 namespace eng {
 class Image;

@@ -1,11 +1,11 @@
 #pragma once
 // Modal message box: a title, a text and one action button, plus a close control.
+#include <functional>
+#include <string>
+
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 #include "game/ui/UIParameter.h"
-
-#include <functional>
-#include <string>
 
 namespace eng {
 class Button;
@@ -16,7 +16,10 @@ class CommonTipsParameter : public UIParameter {
  public:
   using Callback = std::function<void()>;
   CommonTipsParameter(std::string str, std::string t, std::string b, Callback cb = nullptr, Callback ccb = nullptr)
-      : content(std::move(str)), title(std::move(t)), btnstr(std::move(b)), callBack(std::move(cb)),
+      : content(std::move(str)),
+        title(std::move(t)),
+        btnstr(std::move(b)),
+        callBack(std::move(cb)),
         closecallBack(std::move(ccb)) {}
   std::string content;
   std::string title;

@@ -1,11 +1,11 @@
 #pragma once
 // Registration of panels: the widget holder as a template component type (its settings read from
 // the template, its fields bound by node name) and the logic class by name.
-#include "engine/assets/ComponentRegistry.h"
-#include "game/ui/UIManager.h"
-
 #include <functional>
 #include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/ui/UIManager.h"
 
 template <class Holder>
 using HolderBinder = std::function<void(Holder&, eng::Binder&, const nlohmann::json&)>;

@@ -1,12 +1,12 @@
 #pragma once
 // Analytics and SDK milestones from game code. A failing SDK call (no VM, a Java exception) is
 // logged and dropped: a report must never stop the game.
+#include <exception>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/sdk/NorvRNative.h"
-
-#include <exception>
-#include <string>
 
 namespace SdkReport {
 
@@ -21,7 +21,7 @@ void Track(const std::string& name, const T& record) {
 
 inline void SSTrack(const std::string& name) {
   try {
-    NorvRNative::Instance().SSTrack(name);
+    NorvRNative::Instance()->SSTrack(name);
   } catch (const std::exception& e) {
     eng::Log::Warning("track: " + name + " not sent: " + e.what());
   }

@@ -1,9 +1,9 @@
 #include "game/ui/UIControl.h"
 
 #include "engine/render/RectTransform.h"
+#include "engine/tween/TweenTargets.h"
 #include "engine/ui/Image.h"
 #include "game/ui/BaseUI.h"
-#include "engine/tween/TweenTargets.h"
 
 namespace {
 
@@ -39,10 +39,18 @@ void UIControl::UseLayerSettings(EUItype layer, std::array<float, 3> back, float
 void UIControl::ReadSettings(const nlohmann::json& data) {
   if (auto it = data.find("Index"); it != data.end() && it->is_number_integer()) {
     switch (it->get<int>()) {
-      case 500: Index = EUItype::POP; break;
-      case 1000: Index = EUItype::TOP; break;
-      case 5000: Index = EUItype::TOOL; break;
-      default: Index = EUItype::UI; break;
+      case 500:
+        Index = EUItype::POP;
+        break;
+      case 1000:
+        Index = EUItype::TOP;
+        break;
+      case 5000:
+        Index = EUItype::TOOL;
+        break;
+      default:
+        Index = EUItype::UI;
+        break;
     }
   }
   NeedMask = data.value("NeedMask", NeedMask);

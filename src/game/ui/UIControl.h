@@ -1,12 +1,12 @@
 #pragma once
 // Component on the root of every panel template and base of every widget holder (<Panel>Ctrl).
 // Its settings are template data; the defaults below apply where a template sets nothing.
+#include <array>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-
-#include <array>
-#include <nlohmann/json.hpp>
 
 class BaseUI;
 

@@ -1,8 +1,11 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+#include <map>
+
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
@@ -10,9 +13,6 @@
 #include "game/core/EventManager.h"
 #include "game/core/launch/SplashPanel.h"
 #include "game/ui/SdkReport.h"
-
-#include <algorithm>
-#include <map>
 
 namespace {
 
@@ -121,13 +121,15 @@ void UIManager::OpenUIImpl(std::unique_ptr<BaseUI> logic, UIParameterPtr param, 
   loadComplete = false;
   if (!Group(name)) {
     AllUIDict().emplace_back(name, std::make_unique<PanelGroup>(eng::Ref<eng::SceneObject>(), std::move(param),
-                                                                 std::move(logic), std::move(cb)));
+                                                                std::move(logic), std::move(cb)));
   }
   eng::Ref<UIManager> self(this);
   eng::AssetLoader::Instantiate(name, root, [self, name](eng::SceneObject* obj) {
     if (UIManager* m = self.Get()) {
-      if (obj) m->OnLoaded(obj, name);
-      else m->OnLoadFailed(name);
+      if (obj)
+        m->OnLoaded(obj, name);
+      else
+        m->OnLoadFailed(name);
     }
   });
 }

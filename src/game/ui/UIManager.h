@@ -1,18 +1,18 @@
 #pragma once
 // The one place where panels are opened, looked up, stacked, animated in, hidden and closed.
 // A panel is known by its name: its logic class name, which is also its template address.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "game/core/Single.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 #include "game/ui/UIParameter.h"
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 class UIManager : public Single<UIManager> {
  public:
@@ -71,11 +71,15 @@ class UIManager : public Single<UIManager> {
   BaseUI* GetUI(const std::string& uiName, Callback callBack = nullptr);
 
   template <class T>
-  void HideUI() { HideUI(std::string(T::kPanelName)); }
+  void HideUI() {
+    HideUI(std::string(T::kPanelName));
+  }
   void HideUI(const std::string& uiname);
 
   template <class T>
-  bool IsShowPanel() { return IsShowPanel(std::string(T::kPanelName)); }
+  bool IsShowPanel() {
+    return IsShowPanel(std::string(T::kPanelName));
+  }
   bool IsShowPanel(const std::string& uiname);
   bool IsShowPanel(const std::string& uiname, bool needWaitAnime);
 

@@ -1,15 +1,14 @@
 #include "game/ui/UITweens.h"
 
-#include "engine/render/Graphic.h"
-
 #include <memory>
+
+#include "engine/render/Graphic.h"
 
 namespace uitween {
 
 eng::TweenPtr FadeTo(eng::Graphic* graphic, float alpha, float seconds) {
   return eng::DOFloat(
-      graphic, [graphic] { return graphic->GetAlpha(); }, [graphic](float a) { graphic->SetAlpha(a); }, alpha,
-      seconds);
+      graphic, [graphic] { return graphic->GetAlpha(); }, [graphic](float a) { graphic->SetAlpha(a); }, alpha, seconds);
 }
 
 }  // namespace uitween

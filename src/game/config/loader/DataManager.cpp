@@ -15,8 +15,8 @@
 #include "game/sdk/TaskQueue.h"
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/Global.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/SdkReport.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ void Queue() {
 
 }  // namespace
 
-void DataManager::StartRequest(eng::Task task) { CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, std::move(task)); }
+void DataManager::StartRequest(eng::Task task) {
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, std::move(task));
+}
 
 void DataManager::BeginRequest(const std::string& name) {}
 void DataManager::EndRequest(const std::string& name) {}
@@ -53,7 +55,8 @@ void DataManager::OfferReload(std::function<void()> retry) {
   UIManager* ui = UIManager::Instance();
   ui->SetTips(14);
   ui->OpenUI<CommonTipsPanel>(
-      std::make_shared<CommonTipsParameter>("游戏错误,请联系客服", "重新加载", "退出游戏", std::move(retry), QuitGame), false);
+      std::make_shared<CommonTipsParameter>("游戏错误,请联系客服", "重新加载", "退出游戏", std::move(retry), QuitGame),
+      false);
 }
 
 void DataManager::PreloadConfig() {
@@ -100,7 +103,7 @@ void DataManager::Init3rdSdk(std::shared_ptr<AdParamList> list) {
     StateMachine::Instance()->ChangeState<Login>(nullptr, nullptr);
     return;
   }
-  SdkMain::Instance().InitSdk(
+  SdkMain::Instance()->InitSdk(
       [this, list](bool ok) {
         if (ok) {
           sdkInitSuccess = true;
@@ -109,8 +112,8 @@ void DataManager::Init3rdSdk(std::shared_ptr<AdParamList> list) {
           return;
         }
         UIManager::Instance()->OpenUI<CommonTipsPanel>(
-            std::make_shared<CommonTipsParameter>("网络异常,请重试", "登录失败", "重新连接",
-                                                  [this, list] { Init3rdSdk(list); }, QuitGame),
+            std::make_shared<CommonTipsParameter>(
+                "网络异常,请重试", "登录失败", "重新连接", [this, list] { Init3rdSdk(list); }, QuitGame),
             false);
       },
       *list);

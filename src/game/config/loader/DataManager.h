@@ -1,17 +1,17 @@
 #pragma once
 // Fetches configuration tables by name from the game server, keeps them in memory for the run and
 // hands the typed table to every later caller at once. Also runs the start-up preload.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
 #include "engine/core/Task.h"
 #include "game/config/BaseConfig.h"
 #include "game/core/SingletonTemplate.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
-
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
 
 struct AdParamList;
 
@@ -38,9 +38,7 @@ class DataManager : public SingletonTemplate<DataManager> {
         [callback](std::shared_ptr<const T> table) {
           if (callback) callback(*table);
         },
-        [this, callback](const std::string&) {
-          OfferReload([this, callback] { GetGameConfig<T>(callback); });
-        });
+        [this, callback](const std::string&) { OfferReload([this, callback] { GetGameConfig<T>(callback); }); });
   }
 
   void PreloadConfig();

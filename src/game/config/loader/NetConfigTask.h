@@ -1,12 +1,12 @@
 #pragma once
 // Fetches one configuration table as a task of the SDK task queue, so a series of tables arrives
 // strictly one after another.
-#include "game/config/loader/DataManager.h"
-#include "game/sdk/ITask.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "game/config/loader/DataManager.h"
+#include "game/sdk/ITask.h"
 
 template <class T>
 class NetConfigTask : public ITask, public std::enable_shared_from_this<NetConfigTask<T>> {

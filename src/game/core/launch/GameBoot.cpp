@@ -1,13 +1,13 @@
 #include "game/core/launch/GameBoot.h"
 
+#include <vector>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UIComponents.h"
 #include "game/core/launch/LaunchComponents.h"
 #include "game/net/NetTools.h"
 #include "game/ui/widgets/GameWidgets.h"
-
-#include <vector>
 
 eng::SceneObject* StartGame(std::string* error, const char* scene) {
   static bool registered = false;

@@ -1,12 +1,14 @@
 #include "game/core/launch/GameManager.h"
 
+#include <sstream>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RectTransform.h"
 #include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
@@ -20,13 +22,11 @@
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
+#include "game/sdk/AdTypes.h"
 #include "game/ui/Global.h"
 #include "game/ui/OfflineRewardParameter.h"
-#include "game/ui/UIManager.h"
-#include "game/sdk/AdTypes.h"
 #include "game/ui/SdkReport.h"
-
-#include <sstream>
+#include "game/ui/UIManager.h"
 
 namespace {
 constexpr float kSplashAgainAfter = 300.f;
@@ -46,8 +46,10 @@ void GameManager::EnterGame() {
   ui->OpenUI("MainPanel", nullptr, true);
   AddEventListener();
   auto* co = CoroutineMgr::Instance();
-  co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<StoreListResponse>(NetConst::STORES_BAG, nullptr, nullptr));
-  co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER, nullptr, nullptr));
+  co->StartCoroutine(EWorkType::Net,
+                     NetTools::HttpGetConnectEx<StoreListResponse>(NetConst::STORES_BAG, nullptr, nullptr));
+  co->StartCoroutine(EWorkType::Net,
+                     NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER, nullptr, nullptr));
   co->StartCoroutine(EWorkType::Net,
                      NetTools::HttpGetConnectEx<CourtyardDataResponse>(NetConst::COURTYARDS_LIST, nullptr, nullptr));
   SendHeartBeat();
@@ -83,7 +85,9 @@ void GameManager::OnUserData(const UserDataResponse& r) {
   UserData = std::make_shared<UserDataResponse>(r);
 }
 
-void GameManager::OnCourtyard(const CourtyardDataResponse& r) { CoutyardInfo = std::make_shared<CourtyardDataResponse>(r); }
+void GameManager::OnCourtyard(const CourtyardDataResponse& r) {
+  CoutyardInfo = std::make_shared<CourtyardDataResponse>(r);
+}
 
 void GameManager::OnOfflineReward(const OfflineRewardResponse& r) { CheckOfflineReward(r); }
 
@@ -92,7 +96,8 @@ void GameManager::CheckOfflineReward(const OfflineRewardResponse& response) {
   COffLineTime record;
   record.time_long = response.logout_duration;
   SdkReport::Track(TaAConst::OFF_LINE_TIME, record);
-  UIManager::Instance()->OpenUI("OfflineRewardPanel", std::make_shared<OfflineRewardParameter>(response.copper_coin), true);
+  UIManager::Instance()->OpenUI("OfflineRewardPanel", std::make_shared<OfflineRewardParameter>(response.copper_coin),
+                                true);
 }
 
 void GameManager::Tick() {
@@ -116,12 +121,13 @@ void GameManager::SendHeartBeat() {
   HeartbeatRequest req;
   req.logout_time = static_cast<int>(StringUtil::GetTimeStampSecond());
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnect<HeartbeatResponse>(NetConst::HEART_BEAT, rec::ToJsonText(req), nullptr, nullptr));
+      EWorkType::Net,
+      NetTools::HttpPostConnect<HeartbeatResponse>(NetConst::HEART_BEAT, rec::ToJsonText(req), nullptr, nullptr));
 }
 
 void GameManager::UpdateUserdata(std::function<void(const UserDataResponse&)> callback) {
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER, std::move(callback), nullptr));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(
+                                                               NetConst::WECHAT_USER, std::move(callback), nullptr));
 }
 
 void GameManager::ClearData() {
@@ -170,7 +176,8 @@ void GameManager::OnApplicationPause(bool paused) {
   if (ui->IsShowPanel("MainPanel")) {
     ProduceListRequest req;
     req.type = 1;
-    co->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
+    co->StartCoroutine(EWorkType::Net,
+                       NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
   }
   if (ui->IsShowPanel("KichenPanel")) {
     ProduceListRequest req;
@@ -179,15 +186,18 @@ void GameManager::OnApplicationPause(bool paused) {
                        NetTools::HttpPostConnectEx<CookerListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
   }
   if (!ui->IsShowPanel("OfflineRewardPanel") && LoginSuccess) {
-    co->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
+    co->StartCoroutine(EWorkType::Net,
+                       NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
   }
   if (GameHooks::Guiding() && GameHooks::GuideAddClick) GameHooks::GuideAddClick();
   if (eng::Time::realtimeSinceStartup() - LeaveTime > kSplashAgainAfter) {
     Global::LoadAndShowAdv(
         0,
         [](bool result) {
-          if (!result) eng::Log::Message("开屏广告拉取超时");
-          else eng::Log::Message(std::string("LoadAndShow Splash :") + (result ? "True" : "False"));
+          if (!result)
+            eng::Log::Message("开屏广告拉取超时");
+          else
+            eng::Log::Message(std::string("LoadAndShow Splash :") + (result ? "True" : "False"));
         },
         false, EAdType::Splash, nullptr);
   }

@@ -1,14 +1,14 @@
 #pragma once
 // Holds the game-wide state once the player is in: the latest warehouse, order, courtyard and
 // currency records, the heartbeat, the advert cool-downs and the offline reward offer.
-#include "game/config/ConfigTables.h"
-#include "game/core/SingletonTemplate.h"
-#include "game/net/Responses.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/config/ConfigTables.h"
+#include "game/core/SingletonTemplate.h"
+#include "game/net/Responses.h"
 
 namespace eng {
 class Texture;

@@ -33,15 +33,16 @@ void GameEnter(StateEvent*) { GameManager::Instance()->EnterGame(); }
 void RegisterLaunch() {
   eng::ComponentRegistry::Register(
       "Launcher", [](eng::SceneObject& o, const nlohmann::json& d, eng::BuildContext& ctx) -> eng::Component* {
-        // The plain-edition flag is a build setting; a scene may only restate it.
-        bool white = HS_WHITE_PACK;
-        if (d.contains("isWhitePack") && d["isWhitePack"].is_boolean()) white = d["isWhitePack"].get<bool>();
-        Launcher::scenePlainEdition = white;
+        // The plain-edition flag is a build setting (scenePlainEdition starts as it); a scene may
+        // state it too.
+        if (auto it = d.find("isWhitePack"); it != d.end() && it->is_boolean())
+          Launcher::scenePlainEdition = it->get<bool>();
         return o.AddComponent<Launcher>();
       });
-  eng::ComponentRegistry::Register("Timer", [](eng::SceneObject& o, const nlohmann::json&, eng::BuildContext&) -> eng::Component* {
-    return o.AddComponent<Timer>();
-  });
+  eng::ComponentRegistry::Register(
+      "Timer", [](eng::SceneObject& o, const nlohmann::json&, eng::BuildContext&) -> eng::Component* {
+        return o.AddComponent<Timer>();
+      });
   RegisterCorePanels();
   Splash::EnterAction = SplashEnter;
   Login::EnterAction = LoginEnter;

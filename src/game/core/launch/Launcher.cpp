@@ -34,7 +34,7 @@ void Launcher::Init() {
   StateMachine::InitState<Splash>(nullptr);
 }
 
-void Launcher::Update() { SdkMain::Instance().Update(); }
+void Launcher::Update() { SdkMain::Instance()->Update(); }
 
 void Launcher::OnApplicationPause(bool paused) { GameManager::Instance()->OnApplicationPause(paused); }
 

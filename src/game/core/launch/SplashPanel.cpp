@@ -1,8 +1,9 @@
 #include "game/core/launch/SplashPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/ui/UITweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -12,10 +13,9 @@
 #include "game/net/NetTools.h"
 #include "game/net/Responses.h"
 #include "game/sdk/NorvRNative.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/SdkReport.h"
-
-#include <algorithm>
+#include "game/ui/UIManager.h"
+#include "game/ui/UITweens.h"
 
 namespace {
 constexpr float kFadeSeconds = 2;

@@ -1,13 +1,12 @@
 #pragma once
 // The loading screen: fades in, shows the start-up progress and a hint, fills its bar on its own in
 // about a second and closes once both the bar is full and the homestead has loaded.
-#include "game/ui/BaseUI.h"
-#include "game/ui/UIControl.h"
-
 #include <map>
 #include <string>
 
 #include "game/core/Scheduler.h"
+#include "game/ui/BaseUI.h"
+#include "game/ui/UIControl.h"
 namespace eng {
 class Image;
 class Slider;

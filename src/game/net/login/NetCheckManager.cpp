@@ -37,6 +37,8 @@ eng::Task NetCheckManager::UrlExistsUsingSockets(std::string url, bool* ok) {
   eng::LookupAwait lookup(host);
   eng::LookupResult r = co_await lookup;
   *ok = r.ok;
-  if (r.ok) eng::Log::Message("已联网");
-  else eng::Log::Message(r.error);
+  if (r.ok)
+    eng::Log::Message("已联网");
+  else
+    eng::Log::Message(r.error);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Checks every 5 seconds whether the game server's host name resolves, and opens the network error
 // panel when it does not.
+#include <string>
+
 #include "engine/core/Task.h"
 #include "game/core/SingletonMono.h"
-
-#include <string>
 
 class NetCheckManager : public SingletonMono<NetCheckManager> {
  public:

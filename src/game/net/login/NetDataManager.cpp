@@ -1,5 +1,7 @@
 #include "game/net/login/NetDataManager.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -13,17 +15,15 @@
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/sdk/AdTypes.h"
-#include "game/sdk/NorvRNative.h"
 #include "game/sdk/LoginCallBacks.h"
+#include "game/sdk/NorvRNative.h"
 #include "game/sdk/RiskCallBacks.h"
 #include "game/sdk/SdkLocalCacal.h"
 #include "game/sdk/SdkMain.h"
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/Global.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/SdkReport.h"
-
-#include <charconv>
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ void NetDataManager::LoginRequset() {
   UIManager* ui = UIManager::Instance();
   ui->SetProgress(0.4f);
   ui->SetTips(1);
-  NorvRNative::Instance().touristLogin(std::make_shared<TouristLoginCallBack>(
-      [this](const TouristLoginJsonData& data) { OnTouristLoginSuccess(data); },
-      [this](ELoginFailStatus status) { OnTouristLoginFail(status); }));
+  NorvRNative::Instance()->touristLogin(
+      std::make_shared<TouristLoginCallBack>([this](const TouristLoginJsonData& data) { OnTouristLoginSuccess(data); },
+                                             [this](ELoginFailStatus status) { OnTouristLoginFail(status); }));
 }
 
 void NetDataManager::OnTouristLoginSuccess(const TouristLoginJsonData& data) {
@@ -78,17 +78,18 @@ void NetDataManager::OnTouristLoginSuccess(const TouristLoginJsonData& data) {
   eng::Log::Message("风控游客登陆成功");
   tLoginJsonData = data;
   HttpHeaders::Set("userId", data.id);
-  HttpHeaders::Set("channel", SdkMain::Instance().chanel);
+  HttpHeaders::Set("channel", SdkMain::Instance()->chanel);
   InitSDk();
 }
 
 void NetDataManager::InitSDk() {
   UIManager::Instance()->SetProgress(0.6f);
-  NorvRNative::Instance().init(std::make_shared<NorvRiskControlSystemCompleteCallBack>([this] { Authentication(); },
-                                                          [this] {
-                                                            eng::Log::Message("初始化SDK失败,重新初始化");
-                                                            InitSDk();
-                                                          }));
+  NorvRNative::Instance()->init(
+      std::make_shared<NorvRiskControlSystemCompleteCallBack>([this] { Authentication(); },
+                                                              [this] {
+                                                                eng::Log::Message("初始化SDK失败,重新初始化");
+                                                                InitSDk();
+                                                              }));
 }
 
 void NetDataManager::OnTouristLoginFail(ELoginFailStatus status) {
@@ -103,11 +104,13 @@ void NetDataManager::OnTouristLoginFail(ELoginFailStatus status) {
       Box("游戏错误,请联系客服", "登录失败", "退出游戏", QuitWithTip, QuitWithTip);
       break;
     case ELoginFailStatus::NetError:
-      Box("网络错误,请重试", "登录失败", "重试", [this] { LoginRequset(); }, QuitWithTip);
+      Box(
+          "网络错误,请重试", "登录失败", "重试", [this] { LoginRequset(); }, QuitWithTip);
       break;
     default:
       // An unclassified refusal would otherwise leave the player on the splash screen.
-      Box("登录失败,请重试", "登录失败", "重试", [this] { LoginRequset(); }, QuitWithTip);
+      Box(
+          "登录失败,请重试", "登录失败", "重试", [this] { LoginRequset(); }, QuitWithTip);
       break;
   }
 }
@@ -122,11 +125,11 @@ void NetDataManager::Authentication() {
     prefs.SetString("FirstLogin", "true");
     prefs.Save();
   }
-  SdkMain& sdk = SdkMain::Instance();
-  SdkDataSet stored = SdkLocalCacal::Instance().GetSdkData();
+  SdkMain* sdk = SdkMain::Instance();
+  SdkDataSet stored = SdkLocalCacal::Instance()->GetSdkData();
   AuthenticationJsonData record;
-  record.product_id = sdk.sdkConfig.product_id;
-  record.product_name = sdk.sdkConfig.product_name;
+  record.product_id = sdk->sdkConfig.product_id;
+  record.product_name = sdk->sdkConfig.product_name;
   record.uid = stored.id;
   record.main_product_id = stored.main_product_id;
   record.main_product_name = stored.main_product_name;
@@ -141,23 +144,24 @@ void NetDataManager::Authentication() {
     return;
   }
   eng::Log::Message("未实名");
-  NorvRNative::Instance().authentication(
-      &record, std::make_shared<AuthenticationCompleteCallBack>([this](int result) { OnAuthenticationCheckSuccess(result); },
-                                             [this] { OnAuthenticationCheckFail(); },
-                                             [this] {
-                                               eng::Log::Message("实名认证取消");
-                                               Continue();
-                                             },
-                                             [this] {
-                                               eng::Log::Message("实名认证关闭");
-                                               Continue();
-                                             }));
+  NorvRNative::Instance()->authentication(&record, std::make_shared<AuthenticationCompleteCallBack>(
+                                                       [this](int result) { OnAuthenticationCheckSuccess(result); },
+                                                       [this] { OnAuthenticationCheckFail(); },
+                                                       [this] {
+                                                         eng::Log::Message("实名认证取消");
+                                                         Continue();
+                                                       },
+                                                       [this] {
+                                                         eng::Log::Message("实名认证关闭");
+                                                         Continue();
+                                                       }));
 }
 
 void NetDataManager::StartAntiAddiction(bool withInitFailure) {
   std::function<void()> onFail;
   if (withInitFailure) onFail = [] { UIManager::Instance()->SetTips(13); };
-  NorvRNative::Instance().antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>([this] { Continue(); }, onFail, [] { eng::Platform::Quit(); }));
+  NorvRNative::Instance()->antiAddiction(
+      std::make_shared<AntiAddictionCompleteCallBack>([this] { Continue(); }, onFail, [] { eng::Platform::Quit(); }));
 }
 
 void NetDataManager::OnAuthenticationCheckSuccess(int result) {
@@ -177,8 +181,10 @@ void NetDataManager::OnAuthenticationCheckFail() {
 }
 
 void NetDataManager::Continue() {
-  if (Launcher::IsWhitePack()) LOGIN();
-  else ShowSplashAdv();
+  if (Launcher::IsWhitePack())
+    LOGIN();
+  else
+    ShowSplashAdv();
 }
 
 void NetDataManager::ShowSplashAdv() {
@@ -219,7 +225,7 @@ void NetDataManager::LOGIN() {
     eng::Log::Message(name + " , " + (name == "Authorization" ? std::string("Bearer ***") : value));
   }
   loginRequest.uid = ParseInt(tLoginJsonData.id);
-  loginRequest.product_id = ParseInt(SdkMain::Instance().sdkConfig.product_id);
+  loginRequest.product_id = ParseInt(SdkMain::Instance()->sdkConfig.product_id);
   loginRequest.openid = tLoginJsonData.openid;
   loginRequest.oaid = tLoginJsonData.oaid;
   loginRequest.headimgurl = tLoginJsonData.headimgurl;
@@ -227,10 +233,9 @@ void NetDataManager::LOGIN() {
   loginRequest.access_token = tLoginJsonData.access_token;
   loginInFlight = true;
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpPostConnectEx<LoginResponse>(
-          NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
-          [this](const std::string& error) { OnLoginFail(error); }));
+      EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(
+                          NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
+                          [this](const std::string& error) { OnLoginFail(error); }));
 }
 
 void NetDataManager::OnLoginResponse(const LoginResponse& response) {
@@ -258,7 +263,8 @@ void NetDataManager::OnLoginRefused(int status, const std::string& message) {
 }
 
 void NetDataManager::OfferLoginRetry() {
-  Box("登陆失败,请重试", "登录失败", "重新连接",
+  Box(
+      "登陆失败,请重试", "登录失败", "重新连接",
       [this] {
         if (failTimes <= 0) {
           Global::ShowCommonTips("登录失败3次,退出游戏");

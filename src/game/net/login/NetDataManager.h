@@ -1,14 +1,14 @@
 #pragma once
 // Logs the player in: guest login through the SDK, risk-control start, real-name authentication or
 // anti-addiction, the splash advert, then the game server. Also fills the request header set.
+#include <memory>
+#include <string>
+
 #include "game/core/SingletonTemplate.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
 #include "game/sdk/ESdkLoginCode.h"
 #include "game/sdk/SdkRecords.h"
-
-#include <memory>
-#include <string>
 
 struct AdParamList;
 
