@@ -75,7 +75,7 @@ TEST_F(LoginFlow, AnswersRunOnePerFrameInTheOrderTheyCame) {
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   for (size_t frame = 1; frame <= 3; ++frame) {
-    DispatchSdkTasks();
+    SdkMain::Instance()->Update();  // the facade's per-frame step
     EXPECT_EQ(order.size(), frame);
   }
   std::sort(order.begin(), order.end());

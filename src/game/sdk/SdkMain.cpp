@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/java/JavaProxy.h"
 #include "engine/render/Screen.h"
 #include "game/net/AppConfig.h"
@@ -31,8 +30,6 @@ void SdkMain::Init() {
 #else
   isDebug = true;
 #endif
-  // The queue is dispatched once a frame, in the Update phase.
-  if (auto* engine = eng::Engine::Current()) engine->AddPhaseHook(eng::Phase::Update, [this] { Update(); });
   sdklog::Message("===== Sdk Info ======");
   sdklog::Message("sdk version:" + sdkConfig.sdk_version);
   sdklog::Message("=====================");

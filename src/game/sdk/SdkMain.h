@@ -14,7 +14,8 @@ class SdkMain : public SingletonTemplate<SdkMain> {
  public:
 
   void Init() override;
-  // The per-frame step: one dispatch of the task queue.
+  // The per-frame step: one dispatch of the task queue. Its owner (the start-up component) calls it
+  // once a frame; nothing else does, so answers run one per frame.
   void Update();
 
   void InitSdk(std::function<void(bool)> callback, const AdParamList& list);
