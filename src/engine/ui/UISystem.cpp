@@ -60,7 +60,7 @@ void DrawTree(SceneObject* obj, UIDrawContext& ctx) {
     if (g && g->Enabled()) g->Draw(ctx);
   }
   bool clip = false;
-  if (auto* m = obj->GetComponent<RectMask>(); m && m->Enabled()) {
+  if (auto* m = obj->GetComponent<RectMask>(); m && m->Enabled() && RectOf(obj)) {
     ctx.renderer->PushClip(ClipOf(RectOf(obj)));
     clip = true;
   }
@@ -70,7 +70,7 @@ void DrawTree(SceneObject* obj, UIDrawContext& ctx) {
 
 SceneObject* RaycastTree(SceneObject* obj, Point2 screen, Point2 ui) {
   if (!obj->ActiveSelf()) return nullptr;
-  if (auto* m = obj->GetComponent<RectMask>(); m && m->Enabled()) {
+  if (auto* m = obj->GetComponent<RectMask>(); m && m->Enabled() && RectOf(obj)) {
     RectTransform* rt = RectOf(obj);
     Affine2 inv = rt->LocalToUI().Inverse();
     if (!rt->Rect().Contains(inv.Apply(ui))) return nullptr;
