@@ -38,6 +38,7 @@ struct TraceSink {
 class NetToolsTasks : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    release_ = false;  // a suite run before this one released its hanging answers
     server_ = new hstest::LoopbackServer(true);
     auto& s = server_->Http();
     // The shared client keeps its connections; a short idle limit lets the server stop quickly.
