@@ -178,6 +178,31 @@ TEST_F(RenderTest, MaskClipsChildrenAndCutoutLeavesItsHoleClear) {
   EXPECT_TRUE(Near(Pixel(210, 400), 0, 0, 0));        // beside it
 }
 
+TEST_F(RenderTest, BestFitShrinksALongTextIntoItsRect) {
+  SceneObject* box = Img(nullptr, {150, 300}, {200, 60})->Owner();
+  box->GetComponent<Image>()->SetEnabled(false);
+  auto* t = box->AddComponent<Text>();
+  t->SetText("这是一段很长很长的作物介绍文字，需要缩小才能放进去");
+  t->fontSize = 40;
+  auto litOutside = [&] {
+    std::string err;
+    View::SaveScreenshot((root_ / "fit.png").string(), &err);
+    SDL_Surface* s = View::GetRenderer()->Snapshot();
+    int lit = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 300; ++x) {
+        bool inside = x >= 50 && x < 250 && y >= 270 && y < 330;
+        uint32_t v = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+        if (!inside && v != 0) ++lit;
+      }
+    SDL_FreeSurface(s);
+    return lit;
+  };
+  EXPECT_GT(litOutside(), 100) << "at 40 px the text spills out of its rect";
+  t->bestFit = true;
+  EXPECT_EQ(litOutside(), 0);
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsRectAndLayoutGroupsArrange) {
   SceneObject* row = Img(nullptr, {150, 500}, {300, 80})->Owner();
   row->GetComponent<Image>()->SetColor({0, 0, 0, 0});

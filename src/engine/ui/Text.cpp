@@ -75,10 +75,35 @@ void Text::Draw(UIDrawContext& ctx) {
                 st.outlineWidth, st.color.R8() << 16 | st.color.G8() << 8 | st.color.B8(), st.shadowOffset,
                 outlineColor.R8() << 24 | outlineColor.G8() << 16 | outlineColor.B8() << 8 | outlineColor.A8(),
                 st.shadowColor.A8());
-  std::string key = text_ + buf;
+  std::string key = text_ + buf + (bestFit ? "|fit" + std::to_string(std::lround(r.h * scale)) : "");
   if (key != cacheKey_) {
     cacheKey_ = key;
     TextBlock block = LayoutText(text_, st, r.w * scale, RichTextSprites());
+    if (bestFit) {
+      // Shrink until the text fits its rect, down to minSize; a few layouts, only when it changes.
+      auto fits = [&](const TextBlock& b) { return b.width <= r.w * scale + 0.5f && b.height <= r.h * scale + 0.5f; };
+      int lo = std::max(1, static_cast<int>(std::lround(minSize * scale))), hi = st.pixelSize;
+      if (!fits(block) && lo < hi) {
+        TextStyle trial = st;
+        trial.pixelSize = lo;
+        TextBlock best = LayoutText(text_, trial, r.w * scale, RichTextSprites());
+        int bestSize = lo;
+        while (lo + 1 < hi) {
+          int mid = (lo + hi) / 2;
+          trial.pixelSize = mid;
+          TextBlock b = LayoutText(text_, trial, r.w * scale, RichTextSprites());
+          if (fits(b)) {
+            lo = mid;
+            best = std::move(b);
+            bestSize = mid;
+          } else {
+            hi = mid;
+          }
+        }
+        block = std::move(best);
+        st.pixelSize = bestSize;
+      }
+    }
     // Lines align inside the rect, not inside the block.
     if (wrap && r.w * scale > block.width && static_cast<int>(alignment) % 3 != 0) {
       float slack = r.w * scale - block.width;

@@ -28,6 +28,9 @@ class Text : public UIGraphic {
   Color outlineColor = Color::Black();
   int shadowOffset = 0;
   Color shadowColor = Color{0, 0, 0, 0.35f};
+  // Shrinks the size (not below minSize) until the text fits its rect.
+  bool bestFit = false;
+  int minSize = 14;
 
   // Marks the label for redrawing (after font or style changes from code).
   void SetAllDirty() { cacheKey_.clear(); }

@@ -147,6 +147,8 @@ void TextFromData(Text& text, const json& d, BuildContext& ctx) {
   t->rich = Bool(d, "rich", true);
   t->bold = Bool(d, "bold", false);
   t->lineSpacing = Float(d, "lineSpacing", 1);
+  t->bestFit = Bool(d, "bestFit", false);
+  t->minSize = Int(d, "minSize", 14);
   std::string align = String(d, "alignment", "middle-center");
   if (!ParseAnchor(align, &t->alignment)) ctx.Fail("unknown alignment \"" + align + "\"");
   if (auto ol = d.find("outline"); ol != d.end() && ol->is_object()) {
