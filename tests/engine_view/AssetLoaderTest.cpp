@@ -186,3 +186,22 @@ TEST_F(AssetLoaderTest, SpriteAnimationFlipsFramesAtItsRate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetLoaderTest, ToolsMayTakeUnknownTypesTheGameRefuses) {
+  WriteFile("Templates/GamePanel.json", R"({"name": "GamePanel", "rect": {}, "components": [{"type": "KichenPanelCtrl"}]})");
+  LogCapture log;
+  EXPECT_EQ(AssetLoader::InstantiateNow("GamePanel", uiRoot_, nullptr), nullptr);
+  int seen = 0;
+  ComponentRegistry::SetUnknownTypeFactory([&](SceneObject& o, const nlohmann::json& d, BuildContext&) -> Component* {
+    seen += d["type"] == "KichenPanelCtrl";
+    return o.AddComponent<Component>();
+  });
+  EXPECT_NE(AssetLoader::InstantiateNow("GamePanel", uiRoot_, nullptr), nullptr);
+  ComponentRegistry::SetUnknownTypeFactory(nullptr);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(AssetLoader::InstantiateNow("GamePanel", uiRoot_, nullptr), nullptr);
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include <set>
 #include "engine/core/TestDriver.h"
 #include "engine/render/RectTransform.h"
 #include "engine/ui/View.h"
@@ -63,6 +66,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   RegisterGameWidgets();
+  // Game components (panel holders and the like) are not linked here: keep their data, draw the rest.
+  eng::ComponentRegistry::SetUnknownTypeFactory(
+      [](eng::SceneObject& o, const nlohmann::json& d, eng::BuildContext&) -> eng::Component* {
+        static std::set<std::string> told;
+        std::string type = d.value("type", std::string());
+        if (told.insert(type).second) eng::Log::Warning("hs-screenshot: component type \"" + type + "\" not drawn");
+        return o.AddComponent<eng::Component>();
+      });
   eng::View::CreateCameras();
   eng::SceneObject* root = eng::View::CreateUIRoot();
   // As in the game: the UI root picks its scaling rule for the screen's shape.

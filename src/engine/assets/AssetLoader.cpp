@@ -142,6 +142,7 @@ SceneObject* BuildNode(const TemplatePtr& tpl, const TemplateNode& node, SceneOb
   for (const auto& c : node.components) {
     std::string type = c["type"].get<std::string>();
     const ComponentFactory* f = ComponentRegistry::Find(type);
+    if (!f) f = ComponentRegistry::UnknownTypeFactory();
     if (!f) {
       *error = "template \"" + tpl->address + "\", node \"" + node.name + "\": unknown component type \"" + type + "\"";
       return obj;

@@ -18,6 +18,16 @@ const ComponentFactory* ComponentRegistry::Find(const std::string& type) {
   return it == Map().end() ? nullptr : &it->second;
 }
 
+namespace {
+ComponentFactory& Unknown() {
+  static ComponentFactory f;
+  return f;
+}
+}  // namespace
+
+void ComponentRegistry::SetUnknownTypeFactory(ComponentFactory f) { Unknown() = std::move(f); }
+const ComponentFactory* ComponentRegistry::UnknownTypeFactory() { return Unknown() ? &Unknown() : nullptr; }
+
 std::vector<std::string> ComponentRegistry::Types() {
   std::vector<std::string> out;
   for (auto& [k, v] : Map()) out.push_back(k);

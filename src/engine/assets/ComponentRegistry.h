@@ -111,6 +111,10 @@ class ComponentRegistry {
  public:
   static void Register(const std::string& type, ComponentFactory f);
   static const ComponentFactory* Find(const std::string& type);
+  // Tools that show templates without the game's code (the screenshot command) take unknown types
+  // with this instead of failing; the game leaves it unset, so a typo fails loudly.
+  static void SetUnknownTypeFactory(ComponentFactory f);
+  static const ComponentFactory* UnknownTypeFactory();
   static std::vector<std::string> Types();
 };
 
