@@ -12,8 +12,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/View.h"
+#include "game/core/Timer.h"
 #include "game/core/launch/LaunchComponents.h"
 #include "game/core/launch/NetErrorPanel.h"
 #include "game/core/launch/SplashPanel.h"
@@ -62,10 +64,13 @@ class PanelShots : public ::testing::TestWithParam<Shape> {
     UIManager::ResetForTests();
     eng::View::CreateCameras();
     eng::View::CreateUIRoot();
+    eng::SceneObject::Create("Timer")->AddComponent<Timer>();
     ui = UIManager::Instance();
     fs::create_directories(dir);
   }
   void TearDown() override {
+    // The tips layer never closes in a run; its per-frame step must not outlive this one.
+    Timer::RemoveUpdate("CommonTips");
     UIManager::ResetForTests();
     eng::View::Stop();
   }
@@ -118,6 +123,36 @@ TEST_P(PanelShots, ToastsAndToolPanel) {
   ui->GetUI<CommonTips>()->ShowCommonTips("加载广告失败");
   driver.RunFor(0.6);
   EXPECT_GT(Colours(Shot("CommonTips_toasts")), 4u);
+}
+
+// Toasts start one per 0.25 s in the order queued, each living 3 s.
+TEST_P(PanelShots, ToastsStartAQuarterSecondApartInOrder) {
+  ui->OpenUI<CommonTips>(nullptr, true);
+  Settle(2);
+  auto* tips = ui->GetUI<CommonTips>();
+  ASSERT_NE(tips, nullptr);
+  eng::SceneObject* layer = tips->uIControl->Owner();
+  const size_t base = layer->ChildCount();
+  for (int i = 0; i < 10; ++i) tips->ShowCommonTips("消息" + std::to_string(i));
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (size_t i = base; i < layer->ChildCount(); ++i) {
+      auto* t = layer->GetChild(i)->GetChild(0)->GetComponent<eng::Text>();
+      out.push_back(t ? t->GetText() : "?");
+    }
+    return out;
+  };
+  driver.Step(1);
+  EXPECT_EQ(labels().size(), 1u);
+  driver.RunFor(0.55);  // two more intervals (and a little)
+  EXPECT_EQ(labels().size(), 3u);
+  driver.RunFor(2.0);
+  auto shown = labels();
+  ASSERT_EQ(shown.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(shown[i], "消息" + std::to_string(i));
+  EXPECT_TRUE(tips->msgList.empty());
+  driver.RunFor(3.1);  // the first ones have risen, faded and gone
+  EXPECT_LT(labels().size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}),

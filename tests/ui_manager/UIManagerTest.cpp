@@ -241,6 +241,14 @@ TEST_F(UIManagerTest, LookupOfALoadedPanelRunsTheCallbackAtOnce) {
   EXPECT_EQ(dynamic_cast<PanelA*>(ui->GetUI(kA)), ui->GetUI<PanelA>());
 }
 
+TEST_F(UIManagerTest, LookupWhoseCallbackClosesThePanelReturnsNone) {
+  ui->OpenUI<PanelA>(nullptr, false);
+  Settle();
+  EXPECT_EQ(ui->GetUI<PanelA>([&] { ui->CloseUI(kA); }), nullptr);
+  EXPECT_EQ(ui->FindGroup(kA), nullptr);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "exit:PanelA"), 1);
+}
+
 TEST_F(UIManagerTest, StackingFollowsLayerThenLoadOrder) {
   ui->OpenUI<PanelA>(nullptr, false);
   Settle();

@@ -254,8 +254,11 @@ eng::Task UIManager::DelayCloseUI() {
 
 BaseUI* UIManager::GetUI(const std::string& uiName, Callback callBack) {
   if (PanelGroup* g = Group(uiName); g && g->state == PanelState::loadComplete) {
-    if (callBack) callBack();
-    return g->uiBase.get();
+    if (!callBack) return g->uiBase.get();
+    callBack();
+    // The callback may have closed the panel (a full splash bar does): look it up again.
+    g = Group(uiName);
+    return g && g->state == PanelState::loadComplete ? g->uiBase.get() : nullptr;
   }
   StartDelayGetUI(uiName, std::move(callBack));
   return nullptr;
