@@ -5,6 +5,7 @@
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/TestDriver.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UISystem.h"
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdService.h"
 
@@ -104,8 +105,9 @@ TEST_F(Overlay, ClosingARewardedVideoEarlyEarnsNothing) {
   eng::Input::Get().PointerDown(at);
   eng::Input::Get().PointerUp(at);
   eng::Input::Get().BeginFrame();
-  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  eng::EventSystem::Get().Process(eng::Input::Get().Pointers());  // as the view does each frame
   eng::Input::Get().BeginFrame();
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
   Seconds(15);
   Frames([] { return false; }, 30);
   EXPECT_EQ(events, std::vector<std::string>{"close"});

@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UISystem.h"
 #include "engine/java/JavaClass.h"
 #include "engine/render/TextLayout.h"
 
@@ -59,6 +60,8 @@ AdOverlay::AdOverlay(Engine& engine, Renderer* renderer, std::string adManagerCl
     std::lock_guard lock(gCurrentMu);
     gCurrent = this;
   }
+  // Taps on an advert (and every tap under a full-screen one) never reach the game's UI or world.
+  interceptor_ = EventSystem::Get().AddInterceptor([this](const PointerEvent& e) { return Intercept(e); });
   hooks_.push_back(engine_.AddPhaseHook(Phase::Update, [this] { Update(); }));
   hooks_.push_back(engine_.AddPhaseHook(Phase::RenderUI, [this] { Draw(); }));
 }
@@ -69,6 +72,16 @@ AdOverlay::~AdOverlay() {
     if (gCurrent == this) gCurrent = nullptr;
   }
   for (Engine::HookId h : hooks_) engine_.RemovePhaseHook(h);
+  EventSystem::Get().RemoveInterceptor(interceptor_);
+}
+
+bool AdOverlay::Intercept(const PointerEvent& e) {
+  if (ads_.empty()) return false;
+  if (e.phase == PointerPhase::Up) return Tap(e.position.x, e.position.y);
+  const OverlayAd& top = ads_.back();
+  if (top.kind != "feed") return true;
+  SDL_FRect r = CardOf(top);
+  return Inside(r, e.position.x, e.position.y);
 }
 
 void AdOverlay::Request(OverlayAd ad) {
@@ -111,10 +124,6 @@ void AdOverlay::Update() {
     ads_.push_back(p.ad);
     Report(p.ad.id, "show");
   }
-  // This frame's releases from the engine's input (window and touch) reach the top advert.
-  if (!ads_.empty())
-    for (const PointerEvent& e : Input::Get().Pointers())
-      if (e.phase == PointerPhase::Up) Tap(e.position.x, e.position.y);
   const double dt = Clock::Current().unscaledDeltaTime();
   for (size_t i = 0; i < ads_.size();) {
     OverlayAd& a = ads_[i];

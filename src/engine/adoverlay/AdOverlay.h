@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -33,8 +34,8 @@ class AdOverlay {
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
 
-  // For hosts without the engine's Input (which the overlay reads by itself each frame): pointer
-  // events for the adverts first; true when an advert took it.
+  // Pointer events reach the overlay through the UI event system's interceptor; hosts without it
+  // pass raw events here. True when an advert took it.
   bool HandleEvent(const SDL_Event& e);
   // A tap at screen pixels; true when an advert took it.
   bool Tap(float x, float y);
@@ -54,6 +55,7 @@ class AdOverlay {
   };
   void Update();
   void Draw();
+  bool Intercept(const PointerEvent& e);
   void Report(const std::string& id, const char* event);
   SDL_FRect CardOf(const OverlayAd& ad) const;
   SDL_FRect CloseOf(const OverlayAd& ad) const;
@@ -65,6 +67,7 @@ class AdOverlay {
   Renderer* renderer_;
   std::string adManagerClass_;
   std::vector<Engine::HookId> hooks_;
+  int interceptor_ = 0;
   std::mutex mu_;
   std::vector<Pending> pending_;
   std::vector<OverlayAd> ads_;
