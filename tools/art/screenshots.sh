@@ -18,7 +18,7 @@ sizes=(750x1624 1080x1920 1080x2400)
 night=assets/Templates/_NightPreview.json
 hud=assets/Templates/_HudPreview.json
 backdrop=assets/_preview_world.png
-trap 'rm -f "$night" "$hud" "$backdrop"' EXIT
+trap 'rm -f "$night" "$hud" "$backdrop" assets/Templates/_Shot_*.json' EXIT
 /usr/bin/python3 - "$night" <<'PY'
 import json, sys
 d = json.load(open("assets/Templates/MainSceneArt.json", encoding="utf-8"))
@@ -70,8 +70,37 @@ if [ $# -eq 0 ]; then
   render _NightPreview homestead-night
   for f in assets/Templates/*.json; do
     name="$(basename "$f" .json)"
-    case "$name" in Crop_*|MainSceneArt|_*) continue ;; esac
-    render "$name" "$name"
+    # CommonTips is the tips layer: its toast and flying icons are templates that stay hidden.
+    case "$name" in Crop_*|MainSceneArt|CommonTips|_*) continue ;; esac
+    # Panels carry their game controller ("…Ctrl"), which only the game registers: shoot a copy without it.
+    copy="assets/Templates/_Shot_$name.json"
+    later="assets/Templates/_Shot_${name}_loaded.json"
+    /usr/bin/python3 - "$f" "$copy" "$later" <<'PY' || continue
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+if "rect" not in d:
+    sys.exit(1)  # a scene, not a panel
+def strip(n):
+    n["components"] = [c for c in n.get("components", []) if not str(c.get("type", "")).endswith("Ctrl")]
+    for c in n.get("children", []):
+        strip(c)
+strip(d)
+json.dump(d, open(sys.argv[2], "w", encoding="utf-8"))
+# The loading screen opens on its fade; shoot its second stage too.
+def stage(n):
+    if n.get("name") == "fade_obj":
+        n["active"] = False
+    if n.get("name") == "splash_obj":
+        n["active"] = True
+    for c in n.get("children", []):
+        stage(c)
+if json.dumps(d).count('"splash_obj"'):
+    stage(d)
+    json.dump(d, open(sys.argv[3], "w", encoding="utf-8"))
+PY
+    render "_Shot_$name" "$name"
+    [ -f "$later" ] && render "_Shot_${name}_loaded" "$name-loading"
+    rm -f "$copy" "$later"
   done
 else
   for t in "$@"; do render "$t" "$t"; done
