@@ -1,4 +1,208 @@
 #include "game/guide/GuideManager.h"
 
-void GuideManager::Init() {}
-void GuideManager::UnInit() {}
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/analytics/TaAPIHelper.h"
+#include "game/analytics/TaAConst.h"
+#include "game/analytics/TaRecords.h"
+#include "game/config/ConfigTables.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/EventManager.h"
+#include "game/core/StringUtil.h"
+#include "game/core/launch/Launcher.h"
+#include "game/guide/GuidePanel.h"
+#include "game/net/NetConst.h"
+#include "game/net/NetTools.h"
+#include "game/net/Requests.h"
+#include "game/net/Responses.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+const char* kGuidePanel = "GuidePanel";
+
+// Analytics must never stop the tutorial.
+template <class T>
+void Report(const char* name, const T& record) {
+  if (GuideManager::onReport) GuideManager::onReport(name, rec::ToJsonText(record));
+  try {
+    TaAPIHelper::Track(name, record);
+  } catch (const std::exception& e) {
+    eng::Log::Warning(std::string("tutorial report ") + name + " failed: " + e.what());
+  }
+}
+
+bool HistoryHas(const std::string& history, int id) {
+  const std::string key = std::to_string(id);
+  size_t start = 0;
+  while (start <= history.size()) {
+    size_t end = history.find('_', start);
+    if (end == std::string::npos) end = history.size();
+    if (history.compare(start, end - start, key) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+}  // namespace
+
+void GuideManager::Init() {
+  EventManager::OnUIClose.AddEventListener(this, &GuideManager::OnUIClose);
+  EventManager::RegSprotoEvent<LoginResponse>(this, &GuideManager::OnLoginResponse);
+}
+
+void GuideManager::UnInit() {
+  EventManager::OnUIClose.RemoveListener(this, &GuideManager::OnUIClose);
+  EventManager::UnRegSprotoEvent<LoginResponse>(this, &GuideManager::OnLoginResponse);
+  if (scheduler) scheduler->StopScheduler();
+  if (delayscheduler) delayscheduler->StopScheduler();
+}
+
+void GuideManager::OnLoginResponse(const LoginResponse&) {
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpGetConnectEx<NewGuideResponse>(
+                          NetConst::NEW_GUIDE, [this](const NewGuideResponse& r) { OnGuideRecord(r); }));
+}
+
+void GuideManager::OnGuideRecord(const NewGuideResponse& response) {
+  if (!response.is_guided) guideStartId = response.start_id;
+}
+
+void GuideManager::OnUIClose(const std::string& name) {
+  if (name == kGuidePanel) panelOpening_ = false;
+  if (name != "SplashPanel" || Launcher::IsWhitePack()) return;
+  if (guideStartId == -1) return;
+  if (guideStartId == 0) {
+    CUserGuideStart record;
+    record.user_guide_start_time = StringUtil::GetDateTime();
+    Report(TaAConst::USER_GUIDE_START, record);
+    DoGuide(kFirstStep);
+  } else {
+    DoGuide(guideStartId);
+  }
+}
+
+GuidePanel* GuideManager::Panel() const {
+  if (!UIManager::HasInstance()) return nullptr;
+  const UIManager::PanelGroup* g = UIManager::Instance()->FindGroup(kGuidePanel);
+  if (!g || g->state != UIManager::PanelState::loadComplete) return nullptr;
+  return dynamic_cast<GuidePanel*>(g->uiBase.get());
+}
+
+void GuideManager::DoGuide(int id) {
+  auto it = GuideDict.find(id);
+  if (it == GuideDict.end() || !it->second.config) {
+    eng::Log::Error("配置表出错 (tutorial step " + std::to_string(id) + ")");
+    return;
+  }
+  if (delayscheduler) delayscheduler->StopScheduler();
+  delayscheduler = Scheduler::Get(this, 1, 0, [this] {
+    if (GuidePanel* p = Panel()) p->ShowSkipButton();
+  });
+  delayscheduler->SetDaley(kSkipDelay)->StartScheduler();
+
+  CUserGuide report;
+  report.guide_id = id;
+  report.guide_state = HistoryHas(eng::Prefs::Shared().GetString(kHistoryKey), id) ? 1 : 0;
+  Report(TaAConst::USER_GUIDE, report);
+
+  isGuiding = true;
+  curGuide = it->second;
+  curGuideId = id;
+  SaveCache();
+
+  if (GuidePanel* p = Panel()) {
+    p->ShowGuide(curGuide);
+  } else if (!panelOpening_) {
+    panelOpening_ = true;
+    UIManager::Instance()->OpenUI<GuidePanel>(std::make_shared<GuideParameter>(curGuide), true, [this] {
+      // A later step may have been asked for while the panel was loading.
+      GuidePanel* p = Panel();
+      if (p && isGuiding && p->info.config != curGuide.config) p->ShowGuide(curGuide);
+    });
+  }
+  AddClick();
+}
+
+void GuideManager::SaveCache() {
+  eng::Prefs& prefs = eng::Prefs::Shared();
+  std::string history = prefs.GetString(kHistoryKey);
+  const std::string id = std::to_string(curGuideId);
+  prefs.SetString(kHistoryKey, history.empty() ? id : id + "_" + history);
+  PostRecord(curGuide.config ? curGuide.config->guide_restart_id : curGuideId);
+}
+
+void GuideManager::PostRecord(int startId) {
+  NewGuideRequest request;
+  request.start_id = startId;
+  if (onRecord) onRecord(startId);
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpPostConnectEx<NewGuideResponse>(NetConst::NEW_GUIDE, request));
+}
+
+void GuideManager::AddClick() {
+  eng::Button* btn = curGuide.btn.Get();
+  if (!btn || !curGuide.config || curGuide.config->guide_need_wait == 1) return;
+  Unbind(btn);
+  int listener = btn->onClick.AddListener([this] { NextGuide(); });
+  bound_[btn] = {eng::Ref<eng::Button>(btn), listener};
+}
+
+void GuideManager::Unbind(eng::Button* btn) {
+  auto it = bound_.find(btn);
+  if (it == bound_.end()) return;
+  if (eng::Button* live = it->second.first.Get()) live->onClick.RemoveListener(it->second.second);
+  bound_.erase(it);
+}
+
+void GuideManager::NextGuide() {
+  if (curGuide.config && curGuide.config->guide_need_wait != 1) ContinueGuide();
+}
+
+void GuideManager::ContinueGuide() {
+  if (!isGuiding || !curGuide.config) return;
+  if (GuidePanel* p = Panel()) p->Reset();
+  CheckDelay(curGuide.config->guide_next);
+}
+
+bool GuideManager::PanelReady(const std::string& name) const {
+  return UIManager::HasInstance() && UIManager::Instance()->IsShowPanel(name);
+}
+
+void GuideManager::CheckDelay(int id) {
+  if (id == 0) {
+    if (scheduler) scheduler->StopScheduler();
+    if (delayscheduler) delayscheduler->StopScheduler();
+    PostRecord(-1);
+    isGuiding = false;
+    CUserGuideEnd record;
+    record.user_guide_end_time = StringUtil::GetDateTime();
+    Report(TaAConst::USER_GUIDE_END, record);
+    // Every registered step's button; buttons of panels closed meanwhile are already gone.
+    auto bound = bound_;
+    for (auto& [btn, entry] : bound) Unbind(btn);
+    UIManager::Instance()->CloseUI(kGuidePanel);
+    return;
+  }
+  auto it = GuideDict.find(id);
+  std::string panelName = (it != GuideDict.end() && it->second.config) ? it->second.config->guide_panel_name : "";
+  if (panelName.empty()) {
+    DoGuide(id);
+    return;
+  }
+  if (scheduler) scheduler->StopScheduler();
+  if (PanelReady(panelName)) {
+    DoGuide(id);
+    return;
+  }
+  // The remaining checks, delaySecond apart; when none succeeds the tutorial waits for game code.
+  auto self = std::make_shared<std::weak_ptr<Scheduler>>();
+  scheduler = Scheduler::Get(this, TIME - 1, delaySecond, [this, id, panelName, self] {
+    if (!PanelReady(panelName)) return;
+    if (auto s = self->lock()) s->StopScheduler();
+    DoGuide(id);
+  });
+  *self = scheduler;
+  scheduler->SetDaley(delaySecond)->StartScheduler();
+}

@@ -1,12 +1,13 @@
 #pragma once
 // Runs the tutorial: a chain of steps from the tutorial table, each showing the guide panel's
 // cut-out on a control that a panel registered under the step id.
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/core/Single.h"
 #include "game/core/Scheduler.h"
+#include "game/core/Single.h"
 #include "game/guide/GuideInfo.h"
 
 class CNew_guide_Config;
@@ -16,8 +17,10 @@ struct NewGuideResponse;
 
 class GuideManager : public Single<GuideManager> {
  public:
-  static constexpr int TIME = 10;     // polls for a step's panel
+  static constexpr int TIME = 10;  // polls for a step's panel
   static constexpr float kSkipDelay = 5.0f;
+  static constexpr int kFirstStep = 10001;
+  static constexpr const char* kHistoryKey = "isStartGuide";
 
   bool isGuiding = false;
   std::map<int, GuideInfo> GuideDict;
@@ -26,8 +29,6 @@ class GuideManager : public Single<GuideManager> {
   float delaySecond = 0.1f;
   SchedulerPtr scheduler;       // waits for a step's panel
   SchedulerPtr delayscheduler;  // reveals the skip button
-  eng::Ref<eng::Component> panelHost;  // keeps `panel` valid: the guide panel's holder
-  GuidePanel* panel = nullptr;
   int guideStartId = -1;        // -1: no tutorial to run
 
   void Init() override;
@@ -43,23 +44,26 @@ class GuideManager : public Single<GuideManager> {
   void CheckDelay(int id);
   void AddClick();
   void SaveCache();
-  void EndGuide(int guideId) {}
+  void EndGuide(int) {}
 
-  // The open guide panel, or null.
+  // The open (loaded) guide panel, or null.
   GuidePanel* Panel() const;
-  // Called by the guide panel as it opens and closes.
-  void SetPanel(GuidePanel* p);
 
-  static constexpr const char* kHistoryKey = "isStartGuide";
+  // Observers of what is sent (the resume point recorded, analytics name and JSON); the sends
+  // happen either way. For the desktop bot and headless checks.
+  static inline std::function<void(int)> onRecord;
+  static inline std::function<void(const std::string&, const std::string&)> onReport;
+
+  // Bus handlers, public so the start can be driven headless.
+  void OnUIClose(const std::string& name);
+  void OnLoginResponse(const LoginResponse& response);
+  void OnGuideRecord(const NewGuideResponse& response);
 
  private:
-  void OnUIClose(std::string name);
-  void OnLoginResponse(LoginResponse response);
-  void OnGuideRecord(const NewGuideResponse& response);
   void PostRecord(int startId);
-  void RemoveClick(int id);
-  void UnbindAll();
+  void Unbind(eng::Button* btn);
+  bool PanelReady(const std::string& name) const;
 
-  std::map<int, int> boundClicks_;      // step id -> listener id on its button
-  std::map<int, eng::Ref<eng::Button>> boundButtons_;
+  bool panelOpening_ = false;
+  std::map<eng::Button*, std::pair<eng::Ref<eng::Button>, int>> bound_;  // button -> listener id
 };

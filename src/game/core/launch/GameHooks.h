@@ -17,6 +17,12 @@ struct GameHooks {
   static inline std::function<void()> GuideAddClick;
   // GuideManager.InitGuideConfig(table), when the tutorial table has arrived.
   static inline std::function<void(const CNew_guide_Config&)> InitGuideConfig;
+  // GuideManager.ContinueGuide(), when game code finished what a step asked for.
+  static inline std::function<void()> GuideContinue;
+  // GuideManager.DoGuide(id), a step started by game code.
+  static inline std::function<void(int)> GuideDoGuide;
+  // Opens OrderDetailPanel with the main panel's current order state (the guide task card's jump).
+  static inline std::function<void()> OpenOrderDetail;
 
   static bool Guiding() { return IsGuiding && IsGuiding(); }
 };

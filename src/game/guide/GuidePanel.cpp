@@ -1,0 +1,120 @@
+#include "game/guide/GuidePanel.h"
+
+#include <algorithm>
+
+#include "engine/render/RectTransform.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/config/ConfigTables.h"
+#include "game/guide/GuideController.h"
+#include "game/guide/GuideManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+eng::Canvas* CanvasOf(UIControl* ctrl) {
+  return ctrl && ctrl->Owner() ? ctrl->Owner()->GetComponentInParent<eng::Canvas>() : nullptr;
+}
+void SetActive(const eng::Ref<eng::SceneObject>& o, bool on) {
+  if (eng::SceneObject* obj = o.Get()) obj->SetActive(on);
+}
+}  // namespace
+
+float GuidePanel::BubbleOffset(float panelHeight, int deviation) {
+  constexpr float kDesign = 1624;
+  if (panelHeight <= 0) panelHeight = kDesign;
+  float r = std::min(panelHeight, kDesign) / std::max(panelHeight, kDesign);
+  return r * float(deviation);
+}
+
+void GuidePanel::Init(UIControl* ctrl, UIParameterPtr param) {
+  uIControl = ctrl;
+  mCtrl = dynamic_cast<GuidePanelCtrl*>(ctrl);
+  if (auto* p = dynamic_cast<GuideParameter*>(param.get())) info = p->info;
+  if (!mCtrl) return;
+  mCtrl->next_btn->onClick.AddListener([] { GuideManager::Instance()->NextGuide(); });
+  mCtrl->skip_btn->onClick.AddListener([] { GuideManager::Instance()->CheckDelay(0); });
+  mCtrl->skip_btn->Owner()->SetActive(false);
+  ShowGuide(info);
+}
+
+void GuidePanel::ShowGuide(const GuideInfo& step) {
+  info = step;
+  if (!mCtrl || !step.config) return;
+  const New_guide_Info& row = *step.config;
+  if (GuideController* c = mCtrl->mask.Get()) {
+    if (eng::RectTransform* t = step.pos.Get()) c->Guide(CanvasOf(mCtrl), t);
+  }
+  mCtrl->des_txt->SetText(row.guide_text);
+  SetActive(mCtrl->bg_obj, !row.guide_text.empty());
+  mCtrl->next_btn->Owner()->SetActive(row.guide_icon_text.empty());
+  PlaceBubble(step);
+  SetupHand(step);
+}
+
+void GuidePanel::PlaceBubble(const GuideInfo& step) {
+  int deviation = step.config->guide_bg_deviation;
+  eng::SceneObject* bg = mCtrl->bg_obj.Get();
+  if (deviation == 0 || !bg) return;
+  float h = UIManager::HasInstance() ? UIManager::Instance()->PanelHeight : 0;
+  bg->GetTransform().localPosition = {0, BubbleOffset(h, deviation), 0};
+}
+
+void GuidePanel::SetupHand(const GuideInfo& step) {
+  const New_guide_Info& row = *step.config;
+  bool caption = !row.guide_icon_text.empty();
+  eng::SceneObject* hand = mCtrl->point_obj.Get();
+  eng::RectTransform* t = step.pos.Get();
+  if (caption && t && hand) {
+    // The centre of the target: what the finger's tip should touch whatever the target's pivot.
+    eng::Point2 c[4];
+    t->GetWorldCorners(c);
+    hand->GetTransform().SetPosition({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0});
+    mCtrl->finger_txt->SetText(row.guide_icon_text);
+  }
+  if (hand) hand->SetActive(caption);
+  SetActive(mCtrl->nextTxt_btn, !caption);
+  if (row.guide_flip != 0) {
+    rotatevalue = -kRotate;
+    if (hand) hand->GetTransform().localScale.x = -1;
+    // The caption is mirrored back so it reads the right way inside the mirrored group.
+    if (eng::Text* txt = mCtrl->finger_txt.Get()) txt->Owner()->GetTransform().localScale.x = -1;
+  }
+  if (caption) PlayHand();
+}
+
+void GuidePanel::PlayHand() {
+  if (mySequence) mySequence->Kill(false);
+  mySequence = nullptr;
+  eng::Image* img = mCtrl ? mCtrl->finger_img.Get() : nullptr;
+  if (!img) return;
+  eng::SceneObject* finger = img->Owner();
+  finger->GetTransform().localPosition = {90, -90, 0};
+  finger->GetTransform().localEulerAngles = {0, 0, 0};
+  auto seq = eng::Sequence::Create();
+  seq->Append(eng::DOLocalMove(finger, {50, -50, 0}, 0.5f));
+  seq->Append(eng::DOLocalRotate(finger, {0, 0, rotatevalue}, 0.1f));
+  seq->Append(eng::DOLocalRotate(finger, {0, 0, 0}, 0.1f));
+  seq->AppendInterval(0.3f);
+  seq->OnComplete([this] { PlayHand(); });
+  mySequence = seq;
+}
+
+void GuidePanel::Reset() {
+  if (!mCtrl) return;
+  mCtrl->skip_btn->Owner()->SetActive(false);
+  if (eng::SceneObject* bg = mCtrl->bg_obj.Get()) bg->GetTransform().localPosition = OriginPos;
+  if (GuideController* c = mCtrl->mask.Get()) c->Guide(CanvasOf(mCtrl), mCtrl->reset.Get());
+  SetActive(mCtrl->point_obj, false);
+}
+
+void GuidePanel::ShowSkipButton() {
+  if (mCtrl) mCtrl->skip_btn->Owner()->SetActive(true);
+}
+
+void GuidePanel::OnExit() {
+  if (mySequence) mySequence->Kill(false);
+  mySequence = nullptr;
+}

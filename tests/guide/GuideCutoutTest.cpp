@@ -1,0 +1,142 @@
+// The cut-out sits exactly on its target on every screen shape, follows a target in a scrolled
+// list, and lets taps through only inside the target.
+#include <SDL_image.h>
+
+#include "GuideFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UISystem.h"
+#include "game/guide/GuideBase.h"
+#include "game/guide/GuideController.h"
+
+namespace {
+
+class GuideCutout : public ::testing::TestWithParam<Shape>, public GuideFixture {
+ protected:
+  void SetUp() override {
+    Start(GetParam());
+    auto step = GuideRow(30002, 0, "点击种植");
+    step.guide_bg_deviation = 300;
+    LoadTable({step, GuideRow(20002, 0)});
+  }
+  void TearDown() override { Stop(); }
+  eng::CutoutOverlay* Overlay() { return Panel()->mCtrl->mask->mask.Get(); }
+  float Scale() { return uiRoot->GetComponent<eng::Canvas>()->ScaleFactor(); }
+  void ExpectHoleOn(eng::RectTransform* t, float margin) {
+    SDL_FRect want = eng::ScreenRectOf(t);
+    SDL_FRect got = Overlay()->HoleOnScreen();
+    float m = margin * Scale();
+    EXPECT_NEAR(got.x, want.x - m, 0.01f);
+    EXPECT_NEAR(got.y, want.y - m, 0.01f);
+    EXPECT_NEAR(got.w, want.w + 2 * m, 0.01f);
+    EXPECT_NEAR(got.h, want.h + 2 * m, 0.01f);
+  }
+  std::string ShotPath(const std::string& name) {
+    auto dir = std::filesystem::path(HS_BINARY_DIR) / "screenshots" / "guide";
+    std::filesystem::create_directories(dir);
+    return (dir / ("guide_" + name + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png"))
+        .string();
+  }
+};
+
+TEST_P(GuideCutout, TargetOfTwoHundredByHundredWithMarginsTenGivesHundredTenAndSixty) {
+  eng::Button* btn = MakeButton("plant_btn", {-120, 250}, {200, 100});
+  gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(30002);
+  Settle();
+  ASSERT_NE(Panel(), nullptr);
+  const eng::Material& m = Overlay()->material;
+  EXPECT_NEAR(m.GetFloat("_SliderX"), 110, 0.01f);
+  EXPECT_NEAR(m.GetFloat("_SliderY"), 60, 0.01f);
+  auto c = m.GetVector("_Center");
+  EXPECT_NEAR(c[0], -120, 0.01f);
+  EXPECT_NEAR(c[1], 250, 0.01f);
+  ExpectHoleOn(eng::RectOf(btn->Owner()), 10);
+  std::string error;
+  EXPECT_TRUE(eng::View::SaveScreenshot(ShotPath("cutout"), &error)) << error;
+}
+
+TEST_P(GuideCutout, TapsPassOnlyInsideTheTarget) {
+  eng::Button* below = MakeButton("other_btn", {200, -400}, {160, 100});
+  eng::Button* btn = MakeButton("plant_btn", {0, 0}, {200, 100});
+  gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(30002);
+  Settle();
+  SDL_FRect r = eng::ScreenRectOf(eng::RectOf(btn->Owner()));
+  SDL_FRect o = eng::ScreenRectOf(eng::RectOf(below->Owner()));
+  eng::SceneObject* inside = eng::UISystem::Raycast({r.x + r.w / 2, r.y + r.h / 2});
+  ASSERT_NE(inside, nullptr);
+  EXPECT_TRUE(inside->IsChildOf(btn->Owner()));
+  eng::SceneObject* outside = eng::UISystem::Raycast({o.x + o.w / 2, o.y + o.h / 2});
+  ASSERT_NE(outside, nullptr);
+  EXPECT_FALSE(outside->IsChildOf(below->Owner()));  // caught by the overlay
+  // Just outside the target's edge is caught too (the margin is only drawn).
+  eng::SceneObject* edge = eng::UISystem::Raycast({r.x - 2, r.y + r.h / 2});
+  EXPECT_TRUE(edge == nullptr || !edge->IsChildOf(btn->Owner()));
+
+  // Between steps the cut-out sits on the reset rect off screen: every tap on screen is caught.
+  Panel()->Reset();
+  driver.Step(1);
+  eng::SceneObject* after = eng::UISystem::Raycast({r.x + r.w / 2, r.y + r.h / 2});
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->IsChildOf(btn->Owner()));
+}
+
+TEST_P(GuideCutout, FollowsATargetInAScrolledList) {
+  // A clipped list whose content holds cells; the target is the third cell's child.
+  eng::SceneObject* view = eng::SceneObject::Create("plant_sv", uiRoot);
+  auto* vrt = view->AddComponent<eng::RectTransform>();
+  vrt->SetSize(600, 500);
+  view->AddComponent<eng::RectMask>();
+  view->AddComponent<eng::Image>();
+  auto* scroll = view->AddComponent<eng::ScrollRect>();
+  eng::SceneObject* content = eng::SceneObject::Create("Content", view);
+  auto* crt = content->AddComponent<eng::RectTransform>();
+  crt->SetAnchors({0, 1}, {1, 1});
+  crt->SetPivot({0.5f, 1});
+  crt->SetSize(0, 1200);
+  scroll->content = eng::Ref<eng::RectTransform>(crt);
+  eng::Button* cell = nullptr;
+  for (int i = 0; i < 6; ++i) {
+    eng::Button* b = MakeButton("cell" + std::to_string(i), {0, -100 - 200.f * i}, {560, 180}, content);
+    auto* rt = eng::RectOf(b->Owner());
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    if (i == 2) cell = b;
+  }
+  gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(cell->Owner()), cell, false, nullptr));
+  gm->DoGuide(30002);
+  Settle();
+  ExpectHoleOn(eng::RectOf(cell->Owner()), 10);
+  SDL_FRect before = eng::ScreenRectOf(eng::RectOf(cell->Owner()));
+
+  scroll->SetOffset({0, 150});
+  driver.Step(2);
+  SDL_FRect after = eng::ScreenRectOf(eng::RectOf(cell->Owner()));
+  EXPECT_NEAR(before.y - after.y, 150 * Scale(), 0.5f);  // it did move on screen
+  ExpectHoleOn(eng::RectOf(cell->Owner()), 10);
+  eng::SceneObject* hit = eng::UISystem::Raycast({after.x + after.w / 2, after.y + after.h / 2});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(hit->IsChildOf(cell->Owner()));
+  std::string error;
+  EXPECT_TRUE(eng::View::SaveScreenshot(ShotPath("scrolled_list"), &error)) << error;
+}
+
+TEST_P(GuideCutout, ClosedTargetLeavesNoHole) {
+  eng::Button* btn = MakeButton("plant_btn", {0, 0}, {200, 100});
+  gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(30002);
+  Settle();
+  ASSERT_TRUE(Overlay()->HasHole());
+  eng::SceneObject::Destroy(btn->Owner());
+  driver.Step(2);
+  EXPECT_FALSE(Overlay()->HasHole());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuideCutout,
+                         ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}, Shape{1080, 1920}, Shape{720, 1280},
+                                           Shape{1440, 3200}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The tutorial's run: start and resume after login, steps advanced by buttons, game code and the
+// continue button, waiting for a step's panel, skipping, and the recorded resume point.
+#include "GuideFixture.h"
+#include "engine/ui/Text.h"
+#include "game/guide/GuideController.h"
+#include "game/net/Responses.h"
+
+namespace {
+
+class GuideFlow : public ::testing::Test, public GuideFixture {
+ protected:
+  void SetUp() override {
+    Start({750, 1624});
+    LoadTable({GuideRow(10001, 20002), GuideRow(20002, 20003, "点击查看"), GuideRow(20003, 20004, "", 1),
+               GuideRow(20004, 30002, "", 0, "OrderDetailPanel", 20002), GuideRow(30002, 30003, "点击种植"),
+               GuideRow(30003, 0)});
+  }
+  void TearDown() override { Stop(); }
+  void Login(bool guided, int startId) {
+    NewGuideResponse r{};
+    r.is_guided = guided;
+    r.start_id = startId;
+    gm->OnGuideRecord(r);
+  }
+  void CloseSplash() { EventManager::OnUIClose.BroadcastMessage(std::string("SplashPanel")); }
+};
+
+TEST_F(GuideFlow, StartAfterSplashFollowsTheServerRecord) {
+  struct Case {
+    bool guided;
+    int startId;
+    bool runs;
+    int step;
+  } cases[] = {{true, 30002, false, 0}, {false, 0, true, 10001}, {false, 30002, true, 30002}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.guided) + "/" + std::to_string(c.startId));
+    gm->guideStartId = -1;
+    gm->isGuiding = false;
+    reports.clear();
+    Login(c.guided, c.startId);
+    EventManager::OnUIClose.BroadcastMessage(std::string("NetErrorPanel"));  // any other panel: nothing
+    EXPECT_FALSE(gm->isGuiding);
+    CloseSplash();
+    EXPECT_EQ(gm->isGuiding, c.runs);
+    if (c.runs) EXPECT_EQ(gm->curGuideId, c.step);
+    EXPECT_EQ(Has("user_guide_start"), c.startId == 0 && !c.guided);
+  }
+}
+
+TEST_F(GuideFlow, FirstStepOpensThePanelAndRecordsHistoryNewestFirst) {
+  gm->DoGuide(10001);
+  Settle();
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_TRUE(Has("user_guide {\"guide_id\":10001,\"guide_state\":0}"));
+  gm->ContinueGuide();  // 20002 has no panel: at once
+  EXPECT_EQ(gm->curGuideId, 20002);
+  gm->DoGuide(10001);   // reached before
+  EXPECT_TRUE(Has("user_guide {\"guide_id\":10001,\"guide_state\":1}"));
+  EXPECT_EQ(eng::Prefs::Shared().GetString(GuideManager::kHistoryKey), "10001_20002_10001");
+  EXPECT_EQ(records, (std::vector<int>{10001, 20002, 10001}));
+  EXPECT_EQ(Panel(), gm->Panel());  // one panel for the whole tutorial
+}
+
+TEST_F(GuideFlow, UnknownStepKeepsTheCurrentOne) {
+  gm->DoGuide(20002);
+  gm->DoGuide(424242);
+  EXPECT_EQ(gm->curGuideId, 20002);
+  EXPECT_EQ(records.size(), 1u);
+}
+
+TEST_F(GuideFlow, TargetButtonKeepsItsActionAndAdvancesOnce) {
+  eng::Button* btn = MakeButton("orderbg_btn", {0, 300}, {300, 100});
+  int own = 0;
+  btn->onClick.AddListener([&] { ++own; });
+  gm->RegGuideInfo(20002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(20002);
+  gm->AddClick();  // as on resume of the application: still bound once
+  Settle();
+  btn->onClick.Invoke();
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(gm->curGuideId, 20003);  // one step, not two
+}
+
+TEST_F(GuideFlow, WaitingStepIgnoresItsButton) {
+  eng::Button* btn = MakeButton("order_btn", {0, 300}, {120, 120});
+  gm->RegGuideInfo(20003, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(20003);
+  Settle();
+  btn->onClick.Invoke();
+  gm->NextGuide();  // the continue button too
+  EXPECT_EQ(gm->curGuideId, 20003);
+  EXPECT_TRUE(gm->isGuiding);
+  gm->DoGuide(30002);  // game code moves it on
+  EXPECT_EQ(gm->curGuideId, 30002);
+}
+
+TEST_F(GuideFlow, StepWithoutCaptionShowsContinueAndNoHand) {
+  gm->DoGuide(10001);
+  Settle();
+  GuidePanel* p = Panel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->mCtrl->next_btn->Owner()->ActiveSelf());
+  EXPECT_TRUE(p->mCtrl->nextTxt_btn->ActiveSelf());
+  EXPECT_FALSE(p->mCtrl->point_obj->ActiveSelf());
+  EXPECT_TRUE(p->mCtrl->bg_obj->ActiveSelf());
+
+  eng::Button* btn = MakeButton("orderbg_btn", {0, 300}, {300, 100});
+  gm->RegGuideInfo(20002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  p->mCtrl->next_btn->onClick.Invoke();  // continue: to 20002, which has a caption
+  Settle();
+  EXPECT_EQ(gm->curGuideId, 20002);
+  EXPECT_FALSE(p->mCtrl->next_btn->Owner()->ActiveSelf());
+  EXPECT_FALSE(p->mCtrl->nextTxt_btn->ActiveSelf());
+  EXPECT_TRUE(p->mCtrl->point_obj->ActiveSelf());
+  EXPECT_EQ(p->mCtrl->finger_txt->GetText(), "点击查看");
+  // The hand points at the target's centre.
+  eng::Point2 c[4];
+  eng::RectOf(btn->Owner())->GetWorldCorners(c);
+  auto hand = p->mCtrl->point_obj->GetTransform().position();
+  EXPECT_NEAR(hand.x, (c[0].x + c[2].x) / 2, 0.5f);
+  EXPECT_NEAR(hand.y, (c[0].y + c[2].y) / 2, 0.5f);
+}
+
+TEST_F(GuideFlow, StepWhosePanelNeverOpensLeavesTheTutorialWaiting) {
+  eng::Button* btn = MakeButton("order_btn", {0, 300}, {120, 120});
+  gm->RegGuideInfo(20003, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(20003);
+  Settle();
+  GuidePanel* p = Panel();
+  ASSERT_NE(p, nullptr);
+  gm->ContinueGuide();  // 20004 needs OrderDetailPanel, which never opens
+  driver.RunFor(3.0);
+  EXPECT_EQ(gm->curGuideId, 20003);
+  EXPECT_TRUE(gm->isGuiding);
+  EXPECT_EQ(p->mCtrl->mask->target.Get(), p->mCtrl->reset.Get());
+  EXPECT_FALSE(p->mCtrl->point_obj->ActiveSelf());
+  EXPECT_NE(Panel(), nullptr);
+}
+
+TEST_F(GuideFlow, SkipAppearsAfterFiveSecondsAndEndsTheTutorial) {
+  eng::Button* btn = MakeButton("plant_btn", {0, 0}, {200, 100});
+  gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(30002);
+  Settle();
+  GuidePanel* p = Panel();
+  ASSERT_NE(p, nullptr);
+  driver.RunFor(4.5);
+  EXPECT_FALSE(p->mCtrl->skip_btn->Owner()->ActiveSelf());
+  driver.RunFor(1.0);
+  ASSERT_TRUE(p->mCtrl->skip_btn->Owner()->ActiveSelf());
+  int own = 0;
+  btn->onClick.AddListener([&] { ++own; });
+  p->mCtrl->skip_btn->onClick.Invoke();
+  Settle();
+  EXPECT_FALSE(gm->isGuiding);
+  EXPECT_EQ(records.back(), -1);
+  EXPECT_TRUE(Has("user_guide_end"));
+  EXPECT_EQ(Panel(), nullptr);
+  btn->onClick.Invoke();  // the advance listener is gone, the button's own action stays
+  EXPECT_EQ(own, 1);
+  EXPECT_FALSE(gm->isGuiding);
+}
+
+TEST_F(GuideFlow, RestartResumesAtTheRecordedStep) {
+  gm->DoGuide(10001);
+  gm->ContinueGuide();
+  gm->DoGuide(20004);  // runs with resume point 20002
+  Settle();
+  ASSERT_FALSE(records.empty());
+  const int resume = records.back();
+  EXPECT_EQ(resume, 20002);
+
+  // A new run: a fresh manager, the server answers with the last recorded point.
+  GuideManager::DestroyInstance();
+  UIManager::ResetForTests();
+  driver.Step(2);
+  gm = GuideManager::Instance();
+  LoadTable({GuideRow(10001, 20002), GuideRow(20002, 20003, "点击查看"), GuideRow(20003, 0)});
+  Login(false, resume);
+  CloseSplash();
+  EXPECT_TRUE(gm->isGuiding);
+  EXPECT_EQ(gm->curGuideId, 20002);
+}
+
+TEST(GuideBubble, OffsetScalesWithThePanelHeight) {
+  struct Case {
+    float h;
+    int dev;
+    float want;
+  } cases[] = {{1624, 300, 300}, {812, 300, 150}, {3248, 300, 150}, {1624, -300, -300}, {3248, -300, -150}};
+  for (auto c : cases) EXPECT_FLOAT_EQ(GuidePanel::BubbleOffset(c.h, c.dev), c.want) << c.h << " " << c.dev;
+}
+
+TEST_F(GuideFlow, BubbleMovesByTheScaledOffsetAndResetsBetweenSteps) {
+  auto rows = std::vector<New_guide_Info>{GuideRow(10001, 20002)};
+  rows[0].guide_bg_deviation = 300;
+  LoadTable({});
+  gm->GuideDict.clear();
+  LoadTable(rows);
+  ui->PanelHeight = 812;
+  gm->DoGuide(10001);
+  Settle();
+  GuidePanel* p = Panel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FLOAT_EQ(p->mCtrl->bg_obj->GetTransform().localPosition.y, 150);
+  p->Reset();
+  EXPECT_FLOAT_EQ(p->mCtrl->bg_obj->GetTransform().localPosition.y, GuidePanel::kOriginY);
+}
+
+}  // namespace
