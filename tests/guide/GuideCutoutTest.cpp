@@ -42,7 +42,7 @@ class GuideCutout : public ::testing::TestWithParam<Shape>, public GuideFixture 
 };
 
 TEST_P(GuideCutout, TargetOfTwoHundredByHundredWithMarginsTenGivesHundredTenAndSixty) {
-  eng::Button* btn = MakeButton("plant_btn", {-120, 250}, {200, 100});
+  eng::Button* btn = MakeButton("plant_btn", {-120, -250}, {200, 100});
   gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
   gm->DoGuide(30002);
   Settle();
@@ -52,8 +52,14 @@ TEST_P(GuideCutout, TargetOfTwoHundredByHundredWithMarginsTenGivesHundredTenAndS
   EXPECT_NEAR(m.GetFloat("_SliderY"), 60, 0.01f);
   auto c = m.GetVector("_Center");
   EXPECT_NEAR(c[0], -120, 0.01f);
-  EXPECT_NEAR(c[1], 250, 0.01f);
+  EXPECT_NEAR(c[1], -250, 0.01f);
   ExpectHoleOn(eng::RectOf(btn->Owner()), 10);
+  // The hand's group sits on the target's centre.
+  auto hand = Panel()->mCtrl->point_obj->GetTransform().position();
+  eng::Point2 corners[4];
+  eng::RectOf(btn->Owner())->GetWorldCorners(corners);
+  EXPECT_NEAR(hand.x, (corners[0].x + corners[2].x) / 2, 0.5f);
+  EXPECT_NEAR(hand.y, (corners[0].y + corners[2].y) / 2, 0.5f);
   std::string error;
   EXPECT_TRUE(eng::View::SaveScreenshot(ShotPath("cutout"), &error)) << error;
 }
@@ -94,15 +100,16 @@ TEST_P(GuideCutout, FollowsATargetInAScrolledList) {
   auto* scroll = view->AddComponent<eng::ScrollRect>();
   eng::SceneObject* content = eng::SceneObject::Create("Content", view);
   auto* crt = content->AddComponent<eng::RectTransform>();
-  crt->SetAnchors({0, 1}, {1, 1});
+  crt->SetAnchors({0.5f, 1}, {0.5f, 1});
   crt->SetPivot({0.5f, 1});
-  crt->SetSize(0, 1200);
+  crt->SetSize(600, 1200);
   scroll->content = eng::Ref<eng::RectTransform>(crt);
   eng::Button* cell = nullptr;
   for (int i = 0; i < 6; ++i) {
     eng::Button* b = MakeButton("cell" + std::to_string(i), {0, -100 - 200.f * i}, {560, 180}, content);
     auto* rt = eng::RectOf(b->Owner());
     rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetAnchoredPosition({0, -100 - 200.f * i});
     if (i == 2) cell = b;
   }
   gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(cell->Owner()), cell, false, nullptr));
@@ -117,7 +124,9 @@ TEST_P(GuideCutout, FollowsATargetInAScrolledList) {
   EXPECT_NEAR(before.y - after.y, 150 * Scale(), 0.5f);  // it did move on screen
   ExpectHoleOn(eng::RectOf(cell->Owner()), 10);
   eng::SceneObject* hit = eng::UISystem::Raycast({after.x + after.w / 2, after.y + after.h / 2});
-  ASSERT_NE(hit, nullptr);
+  SDL_FRect vr = eng::ScreenRectOf(vrt);
+  ASSERT_NE(hit, nullptr) << after.x << "," << after.y << " " << after.w << "x" << after.h << " view " << vr.x << ","
+                          << vr.y << " " << vr.w << "x" << vr.h << " before " << before.y;
   EXPECT_TRUE(hit->IsChildOf(cell->Owner()));
   std::string error;
   EXPECT_TRUE(eng::View::SaveScreenshot(ShotPath("scrolled_list"), &error)) << error;

@@ -106,6 +106,7 @@ TEST_F(GuideFlow, StepWithoutCaptionShowsContinueAndNoHand) {
 
   eng::Button* btn = MakeButton("orderbg_btn", {0, 300}, {300, 100});
   gm->RegGuideInfo(20002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  driver.Step(1);  // laid out, as a registered control on screen is
   p->mCtrl->next_btn->onClick.Invoke();  // continue: to 20002, which has a caption
   Settle();
   EXPECT_EQ(gm->curGuideId, 20002);

@@ -68,11 +68,14 @@ void GuidePanel::SetupHand(const GuideInfo& step) {
   eng::SceneObject* hand = mCtrl->point_obj.Get();
   eng::RectTransform* t = step.pos.Get();
   if (caption && t && hand) {
-    // The centre of the target: what the finger's tip should touch whatever the target's pivot.
-    eng::Point2 c[4];
-    t->GetWorldCorners(c);
-    hand->GetTransform().SetPosition({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0});
     mCtrl->finger_txt->SetText(row.guide_icon_text);
+    PlaceHand();
+    std::weak_ptr<char> alive = alive_;
+    mCtrl->follow = [this, alive] {
+      if (!alive.expired()) PlaceHand();
+    };
+  } else {
+    mCtrl->follow = nullptr;
   }
   if (hand) hand->SetActive(caption);
   SetActive(mCtrl->nextTxt_btn, !caption);
@@ -83,6 +86,16 @@ void GuidePanel::SetupHand(const GuideInfo& step) {
     if (eng::Text* txt = mCtrl->finger_txt.Get()) txt->Owner()->GetTransform().localScale.x = -1;
   }
   if (caption) PlayHand();
+}
+
+// The centre of the target: what the finger's tip should touch whatever the target's pivot.
+void GuidePanel::PlaceHand() {
+  eng::SceneObject* hand = mCtrl ? mCtrl->point_obj.Get() : nullptr;
+  eng::RectTransform* t = info.pos.Get();
+  if (!hand || !t) return;
+  eng::Point2 c[4];
+  t->GetWorldCorners(c);
+  hand->GetTransform().SetPosition({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0});
 }
 
 void GuidePanel::PlayHand() {
@@ -98,7 +111,13 @@ void GuidePanel::PlayHand() {
   seq->Append(eng::DOLocalRotate(finger, {0, 0, rotatevalue}, 0.1f));
   seq->Append(eng::DOLocalRotate(finger, {0, 0, 0}, 0.1f));
   seq->AppendInterval(0.3f);
-  seq->OnComplete([this] { PlayHand(); });
+  // The loop outlives neither the hand nor this panel, whichever goes first.
+  eng::Ref<eng::SceneObject> hand(finger);
+  seq->SetTarget(finger, [hand] { return bool(hand); });
+  std::weak_ptr<char> alive = alive_;
+  seq->OnComplete([this, alive] {
+    if (!alive.expired()) PlayHand();
+  });
   mySequence = seq;
 }
 
@@ -108,6 +127,7 @@ void GuidePanel::Reset() {
   if (eng::SceneObject* bg = mCtrl->bg_obj.Get()) bg->GetTransform().localPosition = OriginPos;
   if (GuideController* c = mCtrl->mask.Get()) c->Guide(CanvasOf(mCtrl), mCtrl->reset.Get());
   SetActive(mCtrl->point_obj, false);
+  mCtrl->follow = nullptr;
 }
 
 void GuidePanel::ShowSkipButton() {
@@ -115,6 +135,7 @@ void GuidePanel::ShowSkipButton() {
 }
 
 void GuidePanel::OnExit() {
+  if (mCtrl) mCtrl->follow = nullptr;
   if (mySequence) mySequence->Kill(false);
   mySequence = nullptr;
 }

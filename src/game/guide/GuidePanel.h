@@ -2,6 +2,9 @@
 // The tutorial's overlay panel: the dimmed screen with its cut-out, the speech bubble, the pointing
 // hand with its caption and animation, and the continue and skip buttons. Open from the first step
 // to the end of the tutorial.
+#include <functional>
+#include <memory>
+
 #include "engine/tween/Tween.h"
 #include "game/guide/GuideInfo.h"
 #include "game/ui/BaseUI.h"
@@ -34,6 +37,12 @@ class GuidePanelCtrl : public UIControl {
   eng::Ref<eng::Button> skip_btn;
   eng::Ref<eng::Image> finger_img;
   eng::Ref<eng::RectTransform> reset;
+
+  // Keeps the hand on its target while it moves (a scrolled list, a late layout).
+  std::function<void()> follow;
+  void Update() override {
+    if (follow) follow();
+  }
 };
 
 class GuidePanel : public BaseUI {
@@ -62,5 +71,7 @@ class GuidePanel : public BaseUI {
  private:
   void PlaceBubble(const GuideInfo& step);
   void SetupHand(const GuideInfo& step);
+  void PlaceHand();
   void PlayHand();
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
