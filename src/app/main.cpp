@@ -17,6 +17,7 @@
 #include "engine/platform/Services.h"
 #include "engine/ui/View.h"
 #include "game/core/launch/GameBoot.h"
+#include "game/scene/SceneModule.h"
 #include "game/core/launch/Launcher.h"
 #include "game/net/AppConfig.h"
 
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
   });
 
   std::string error;
+  RegisterHomestead();
   if (!StartGame(&error)) return 1;
   eng::Log::Message("Homestead started");
   if (!opt.screenshot.empty())
