@@ -53,7 +53,7 @@ void GameSceneManager::DictionarySort() {
   // Highest Index last: drawn on top.
   std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
   int pos = SceneRoot->ChildCount() - 1;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) it->second->SetSiblingIndex(std::max(0, pos--));
+  for (auto& [index, obj] : order) obj->SetSiblingIndex(std::max(0, pos--));
 }
 
 void GameSceneManager::GetSceneObjByName(const std::string& name, LookupCallback callBack, int index) {
