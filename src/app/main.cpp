@@ -16,9 +16,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/View.h"
+#include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
 #include "game/scene/SceneModule.h"
 #include "game/core/launch/Launcher.h"
+#include "game/core/launch/StartupTimeline.h"
 #include "game/net/AppConfig.h"
 
 namespace {
@@ -30,6 +32,11 @@ struct Options {
   bool headless = false;  // no window: logic only (CI, benchmarks)
   bool startServer = true;
   long frames = -1;        // stop after this many frames (-1: until quit)
+  std::string server;      // host:port of the game server instead of the settings' one
+  std::string caFile;      // the server's certificate instead of the settings' one
+  std::string standinDir;  // the stand-in's settings and files (default: the checkout's var/)
+  long quitAfterGame = -1;
+  int fps = 60;  // frame pacing; 0 runs frames back to back  // frames after Game.OnEnter before quitting (benchmarks)
   std::string screenshot;  // a PNG of the last frame before --frames ends (or of frame 120)
 };
 
@@ -43,6 +50,16 @@ Options Parse(int argc, char** argv) {
       o.startServer = false;
     else if (a == "--frames" && i + 1 < argc)
       o.frames = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--server" && i + 1 < argc)
+      o.server = argv[++i];
+    else if (a == "--ca-file" && i + 1 < argc)
+      o.caFile = argv[++i];
+    else if (a == "--standin-dir" && i + 1 < argc)
+      o.standinDir = argv[++i];
+    else if (a == "--fps" && i + 1 < argc)
+      o.fps = std::atoi(argv[++i]);
+    else if (a == "--quit-after-game" && i + 1 < argc)
+      o.quitAfterGame = std::strtol(argv[++i], nullptr, 10);
     else if (a == "--screenshot" && i + 1 < argc)
       o.screenshot = argv[++i];
     else
@@ -88,12 +105,18 @@ int PauseWatch(void*, SDL_Event* e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartupTimeline::Begin();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   const Options opt = Parse(argc, argv);
 
   app::LocalServer server;
-  const AppConfig config = AppConfig::Load();
+  AppConfig config = AppConfig::Get();
+  if (!opt.server.empty() || !opt.caFile.empty()) {
+    if (!opt.server.empty()) config.uri = opt.server;
+    if (!opt.caFile.empty()) config.caFile = opt.caFile;
+    AppConfig::Use(config);
+  }
   std::string host;
   int port = 0;
   if (opt.startServer && app::SplitHostPort(config.uri, host, port) && (host == "127.0.0.1" || host == "localhost")) {
@@ -106,12 +129,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  StartupTimeline::Mark("game server ready");
   std::string jvmError;
-  if (!eng::StartDesktopJvm(eng::DesktopJvmSettings{}, &jvmError)) {
+  eng::DesktopJvmSettings jvm;
+  if (!opt.standinDir.empty()) jvm.dataDir = opt.standinDir;
+  if (!eng::StartDesktopJvm(jvm, &jvmError)) {
     eng::Log::Error("homestead: Java stand-in not started: " + jvmError);
   }
+  StartupTimeline::Mark("Java VM");
 
   eng::Engine engine;
+  engine.SetTargetFrameRate(opt.fps);
   eng::InstallServices(engine);
   eng::ViewOptions vo;
   vo.backend = opt.headless ? eng::RenderBackend::Offscreen : eng::RenderBackend::Window;
@@ -120,19 +148,25 @@ int main(int argc, char** argv) {
     eng::Log::Error("homestead: no view: " + viewError);
     return 1;
   }
+  StartupTimeline::Mark("view");
   // Drawn after the UI: adverts cover the game.
   auto overlay = std::make_unique<eng::AdOverlay>(engine, eng::View::GetRenderer());
   SDL_AddEventWatch(PauseWatch, nullptr);
 
   long frame = 0;
+  long gameFrames = 0;
   engine.AddPhaseHook(eng::Phase::Events, [&] {
     if (gStop || eng::Platform::QuitRequested()) engine.Quit(0);
     if (opt.frames >= 0 && frame++ >= opt.frames) engine.Quit(0);
+    if (opt.quitAfterGame >= 0 && StateMachine::Instance()->CurrentState() &&
+        StateMachine::Instance()->CurrentState()->GetStateId() == 2 && gameFrames++ >= opt.quitAfterGame)
+      engine.Quit(0);
   });
 
   std::string error;
   RegisterHomestead();
   if (!StartGame(&error)) return 1;
+  StartupTimeline::Mark("first scene");
   eng::Log::Message("Homestead started");
   if (!opt.screenshot.empty())
     eng::View::CaptureAfterFrames(opt.frames > 1 ? int(opt.frames - 1) : 120, opt.screenshot);

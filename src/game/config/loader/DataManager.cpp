@@ -8,6 +8,7 @@
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
+#include "game/core/launch/StartupTimeline.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/NorvRNative.h"
@@ -65,6 +66,7 @@ void DataManager::PreloadConfig() {
   ui->SetTips(4);
 
   GetGameConfig<CAdvertConfig>([this](const CAdvertConfig& table) {
+    StartupTimeline::Mark("advert table");
     SdkReport::SSTrack("InternalGameConfig");
     UIManager::Instance()->SetProgress(0.2f);
     auto list = std::make_shared<AdParamList>();

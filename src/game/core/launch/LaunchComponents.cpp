@@ -1,12 +1,16 @@
 #include "game/core/launch/LaunchComponents.h"
 
+#include <memory>
+
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "game/config/loader/DataManager.h"
 #include "game/core/GameStates.h"
 #include "game/core/Timer.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/launch/SplashPanel.h"
+#include "game/core/launch/StartupTimeline.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/ui/CommonTips.h"
 #include "game/ui/PanelRegistry.h"
@@ -15,6 +19,7 @@
 namespace {
 
 void SplashEnter(StateEvent*) {
+  StartupTimeline::Mark("Splash.OnEnter");
   UIManager* ui = UIManager::Instance();
   ui->OpenUI<SplashPanel>(nullptr, true);
   ui->OpenUI<CommonTips>(nullptr, true);
@@ -22,11 +27,22 @@ void SplashEnter(StateEvent*) {
 }
 
 void LoginEnter(StateEvent*) {
+  StartupTimeline::Mark("Login.OnEnter");
   Launcher::FitCamera();
   NetDataManager::Instance()->LoginRequset();
 }
 
-void GameEnter(StateEvent*) { GameManager::Instance()->EnterGame(); }
+void GameEnter(StateEvent*) {
+  StartupTimeline::Mark("Game.OnEnter");
+  GameManager::Instance()->EnterGame();
+  if (eng::Engine* engine = eng::Engine::Current()) {
+    auto id = std::make_shared<eng::Engine::HookId>(0);
+    *id = engine->AddPhaseHook(eng::Phase::Present, [engine, id] {
+      StartupTimeline::Mark("first frame after Game.OnEnter");
+      engine->RemovePhaseHook(*id);
+    });
+  }
+}
 
 }  // namespace
 

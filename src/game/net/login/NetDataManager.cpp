@@ -10,6 +10,7 @@
 #include "game/core/Scheduler.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/Launcher.h"
+#include "game/core/launch/StartupTimeline.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/NetConst.h"
@@ -73,6 +74,7 @@ void NetDataManager::LoginRequset() {
 }
 
 void NetDataManager::OnTouristLoginSuccess(const TouristLoginJsonData& data) {
+  StartupTimeline::Mark("guest login");
   SdkReport::SSTrack("InternalSdkLogin");
   UIManager::Instance()->SetProgress(0.5f);
   eng::Log::Message("风控游客登陆成功");
@@ -116,6 +118,7 @@ void NetDataManager::OnTouristLoginFail(ELoginFailStatus status) {
 }
 
 void NetDataManager::Authentication() {
+  StartupTimeline::Mark("risk control");
   UIManager* ui = UIManager::Instance();
   ui->SetTips(2);
   ui->SetProgress(1.f);
@@ -220,6 +223,7 @@ void NetDataManager::ShowSplashAdv() {
 }
 
 void NetDataManager::LOGIN() {
+  StartupTimeline::Mark("server login sent");
   UIManager::Instance()->SetTips(5);
   for (const auto& [name, value] : HttpHeaders::All()) {
     eng::Log::Message(name + " , " + (name == "Authorization" ? std::string("Bearer ***") : value));
