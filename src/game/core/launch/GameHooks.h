@@ -24,9 +24,5 @@ struct GameHooks {
   // Opens OrderDetailPanel with the main panel's current order state (the guide task card's jump).
   static inline std::function<void()> OpenOrderDetail;
 
-  // GuideManager.ContinueGuide() and DoGuide(id), for the homestead's plot actions.
-  static inline std::function<void()> GuideContinue;
-  static inline std::function<void(int)> GuideDoGuide;
-
   static bool Guiding() { return IsGuiding && IsGuiding(); }
 };
