@@ -12,7 +12,9 @@
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
+#include "game/scene/PanelParameters.h"
 #include "game/ui/PanelRegistry.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -112,4 +114,10 @@ void RegisterHomestead() {
   RegisterMainPanelType();
   GameHooks::CreateSceneManager = [] { GameSceneManager::Instance(); };
   GameHooks::LoadHomestead = [] { GameSceneManager::Instance()->AddSceneObj<MainSceneLogic>(); };
+  GameHooks::OpenOrderDetail = [] {
+    auto* main = UIManager::Instance()->GetUI<MainPanel>();
+    UIManager::Instance()->OpenUI("OrderDetailPanel",
+                                  std::make_shared<OrderDetailParamter>(main ? main->orderValue : OrderListResponse{}),
+                                  false);
+  };
 }
