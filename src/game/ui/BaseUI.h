@@ -1,5 +1,6 @@
 #pragma once
 // Logic object of a panel. One exists from the panel's open to its close; the panel manager owns it.
+#include <memory>
 #include <string>
 
 #include "game/ui/UIParameter.h"
@@ -23,7 +24,14 @@ class BaseUI {
   virtual const char* PanelName() const = 0;
   std::string ToString() const { return PanelName(); }
 
+  // Expires when the logic object is gone. A callback that may outlive the panel (a tween, a click
+  // in the frame the panel closed) checks it before touching the panel.
+  std::weak_ptr<void> Life() const { return life_; }
+
   virtual void Init(UIControl* ctrl, UIParameterPtr param) { uIControl = ctrl; }
   virtual void OnTweenComplete() { AnimeOver = true; }
   virtual void OnExit() {}
+
+ private:
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

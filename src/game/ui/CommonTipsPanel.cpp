@@ -15,8 +15,13 @@ void CommonTipsPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   }
   mCtrl = dynamic_cast<CommonTipsPanelCtrl*>(ctrl);
   if (!mCtrl) return;
-  mCtrl->close_btn->onClick.AddListener([this] { OnClose(); });
-  mCtrl->makeNow_btn->onClick.AddListener([this] { OnAction(); });
+  std::weak_ptr<void> life = Life();
+  mCtrl->close_btn->onClick.AddListener([this, life] {
+    if (!life.expired()) OnClose();
+  });
+  mCtrl->makeNow_btn->onClick.AddListener([this, life] {
+    if (!life.expired()) OnAction();
+  });
   mCtrl->content_txt->SetText(content);
   mCtrl->title_txt->SetText(title);
   mCtrl->btn_txt->SetText(btnstr);

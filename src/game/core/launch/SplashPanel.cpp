@@ -44,12 +44,11 @@ void SplashPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   mCtrl = dynamic_cast<SplashPanelCtrl*>(ctrl);
   if (!mCtrl) return;
   uitween::FadeTo(mCtrl->tips_txt.Get(), 0, kFadeSeconds)->SetEase(eng::Ease::Linear)->Play();
-  eng::Ref<UIControl> guard(ctrl);
+  std::weak_ptr<void> life = Life();
   auto fade = uitween::FadeTo(mCtrl->icon_img.Get(), 0, kFadeSeconds);
   fade->SetEase(eng::Ease::Linear);
-  // The tween dies with the icon, and the icon with the panel, so `this` is alive when it fires.
-  fade->OnComplete([this, guard] {
-    if (!guard) return;
+  fade->OnComplete([this, life] {
+    if (life.expired() || !mCtrl->fade_obj || !mCtrl->splash_obj) return;
     mCtrl->fade_obj->SetActive(false);
     mCtrl->splash_obj->SetActive(true);
     fadeComplete = true;
@@ -73,7 +72,9 @@ void SplashPanel::ShowAutoProgress() {
   eng::Log::Message("ShowAutoProgress");
   StopAuto();
   if (!mCtrl) return;
-  scheduler = Scheduler::Get(mCtrl, kAutoSteps, kAutoStep, [this] {
+  std::weak_ptr<void> life = Life();
+  scheduler = Scheduler::Get(mCtrl, kAutoSteps, kAutoStep, [this, life] {
+    if (life.expired()) return;
     float v = std::min(1.f, Progress() + kAutoStep);
     if (v >= 1.f - kFullEpsilon) v = 1.f;
     SetBar(v);
@@ -83,7 +84,9 @@ void SplashPanel::ShowAutoProgress() {
     }
   });
   // The scheduler forgets itself when its repeats are used up.
-  scheduler->SetComplate([this] { scheduler = nullptr; });
+  scheduler->SetComplate([this, life] {
+    if (!life.expired()) scheduler = nullptr;
+  });
   scheduler->StartScheduler();
 }
 
