@@ -24,7 +24,9 @@
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/View.h"
+#include "game/config/ConfigTables.h"
 #include "game/config/loader/DataManager.h"
+#include "game/config/loader/NetConfigTask.h"
 #include "game/core/EventManager.h"
 #include "game/core/StateMachine.h"
 #include "game/core/Timer.h"
@@ -40,6 +42,9 @@
 #include "game/ui/UIManager.h"
 
 namespace fs = std::filesystem;
+
+// A table the server does not have: it refuses it.
+HS_CONFIG_TABLE(CNoSuchTableConfig, NoSuchTableConfig, AdvertInfo, ad_name)
 
 namespace {
 
@@ -326,6 +331,35 @@ TEST_F(StartupChain, PlainEditionSkipsTheAdvertAndTheToolPanel) {
   driver.Step(5);
   EXPECT_FALSE(log.Contains("开屏广告"));
   EXPECT_EQ(UIManager::Instance()->FindGroup("ToolUI"), nullptr);
+}
+
+TEST_F(StartupChain, RefusedTableOffersTheReloadBoxDirectlyAndFromTheQueue) {
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
+  driver.Step(5);
+  int delivered = 0;
+  DataManager::Instance()->GetGameConfig<CNoSuchTableConfig>([&](const CNoSuchTableConfig&) { ++delivered; });
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("游戏错误,请联系客服"); }, 10));
+  EXPECT_EQ(Box()->title, "重新加载");
+  EXPECT_EQ(Box()->btnstr, "退出游戏");
+  EXPECT_EQ(DataManager::Instance()->PendingRequests(), 0u);
+  Box()->OnAction();  // the same request again: refused again
+  driver.Step(2);
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("游戏错误,请联系客服"); }, 10));
+  EXPECT_EQ(delivered, 0);
+
+  // A queued table refused meanwhile no longer holds the queue: the same box offers its retry too.
+  auto task = std::make_shared<NetConfigTask<CNoSuchTableConfig>>("NoSuchTableConfig");
+  TaskQueue::Instance()->PushTask(task);
+  ASSERT_TRUE(RunUntil([&] { return task->count == 1 && DataManager::Instance()->PendingRequests() == 0; }, 10));
+  driver.Step(5);
+  Box()->OnAction();  // both retried: the queued one is sent again on its next poll
+  ASSERT_TRUE(RunUntil([&] { return task->count == 2; }, 10));
+  ASSERT_TRUE(
+      RunUntil([&] { return BoxSays("游戏错误,请联系客服") && DataManager::Instance()->PendingRequests() == 0; }, 10));
+  Box()->OnClose();
+  EXPECT_TRUE(eng::Platform::QuitRequested());
 }
 
 }  // namespace

@@ -45,8 +45,31 @@ void DataManager::StartRequest(eng::Task task) {
   CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, std::move(task));
 }
 
-void DataManager::BeginRequest(const std::string& name) {}
-void DataManager::EndRequest(const std::string& name) {}
+int DataManager::BeginRequest(const std::string& name, std::function<void(const std::string&)> onFail) {
+  const int id = nextId++;
+  pending.push_back({id, name, std::move(onFail)});
+  return id;
+}
+
+void DataManager::EndRequest(int id) {
+  std::erase_if(pending, [id](const Pending& p) { return p.id == id; });
+}
+
+void DataManager::OnRefused(const std::string& name, int status, const std::string& message) {
+  std::vector<Pending> refused;
+  for (auto it = pending.begin(); it != pending.end();) {
+    if (it->name == name) {
+      refused.push_back(std::move(*it));
+      it = pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (refused.empty()) return;
+  eng::Log::Warning("配置表 " + name + " 被拒绝: " + std::to_string(status) + " " + message);
+  // One box for the table, however many requests of it were waiting.
+  if (refused.front().onFail) refused.front().onFail(message);
+}
 
 void DataManager::RejectTable(const std::string& name, const std::string& error) {
   eng::Log::Error("配置表错误 " + name + ": " + error);
@@ -55,9 +78,18 @@ void DataManager::RejectTable(const std::string& name, const std::string& error)
 void DataManager::OfferReload(std::function<void()> retry) {
   UIManager* ui = UIManager::Instance();
   ui->SetTips(14);
-  ui->OpenUI<CommonTipsPanel>(
-      std::make_shared<CommonTipsParameter>("游戏错误,请联系客服", "重新加载", "退出游戏", std::move(retry), QuitGame),
-      false);
+  // Several tables can fail at once (the server is down at start): one box, and its button retries
+  // them all, so no table is left waiting for a box that was never shown.
+  reloadRetries.push_back(std::move(retry));
+  if (reloadRetries.size() > 1) return;
+  auto retryAll = [this] {
+    std::vector<std::function<void()>> retries = std::move(reloadRetries);
+    reloadRetries.clear();
+    for (auto& r : retries)
+      if (r) r();
+  };
+  ui->OpenUIWhenReady<CommonTipsPanel>(
+      std::make_shared<CommonTipsParameter>("游戏错误,请联系客服", "重新加载", "退出游戏", retryAll, QuitGame));
 }
 
 void DataManager::PreloadConfig() {
@@ -113,10 +145,8 @@ void DataManager::Init3rdSdk(std::shared_ptr<AdParamList> list) {
           UIManager::Instance()->SetProgress(0.3f);
           return;
         }
-        UIManager::Instance()->OpenUI<CommonTipsPanel>(
-            std::make_shared<CommonTipsParameter>(
-                "网络异常,请重试", "登录失败", "重新连接", [this, list] { Init3rdSdk(list); }, QuitGame),
-            false);
+        UIManager::Instance()->OpenUIWhenReady<CommonTipsPanel>(std::make_shared<CommonTipsParameter>(
+            "网络异常,请重试", "登录失败", "重新连接", [this, list] { Init3rdSdk(list); }, QuitGame));
       },
       *list);
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Task.h"
 #include "game/config/BaseConfig.h"
@@ -14,6 +15,17 @@
 #include "game/net/Requests.h"
 
 struct AdParamList;
+
+// Delivers a table answer like the bus does, and reports a refusal to the loader as well, so that a
+// refused table leads to the reload box instead of a request that never ends.
+template <class T>
+struct ConfigSink {
+  template <class R>
+  static void Broadcast(const R& record) {
+    NetBus::Broadcast<R>(record);
+  }
+  static void ProtocolError(int status, const std::string& message);
+};
 
 class DataManager : public SingletonTemplate<DataManager> {
  public:
@@ -60,11 +72,11 @@ class DataManager : public SingletonTemplate<DataManager> {
                          std::function<void(const std::string&)> onFail) {
     GameConfigRequset req;
     req.table_name = name;
-    BeginRequest(name);
-    StartRequest(NetTools::HttpPostConnectEx<T>(
+    const int id = BeginRequest(name, onFail);
+    StartRequest(NetTools::HttpPostConnectEx<T, ConfigSink<T>>(
         NetConst::GAME_CONFIG, req,
-        [this, name, onTable, onFail](const T& answer) {
-          EndRequest(name);
+        [this, id, name, onTable, onFail](const T& answer) {
+          EndRequest(id);
           if (!IsCached(name)) {
             auto table = std::make_shared<T>(answer);
             std::string error;
@@ -77,8 +89,8 @@ class DataManager : public SingletonTemplate<DataManager> {
           }
           if (onTable) onTable(Cached<T>(name));
         },
-        [this, name, onFail](const std::string& error) {
-          EndRequest(name);
+        [this, id, onFail](const std::string& error) {
+          EndRequest(id);
           if (onFail) onFail(error);
         }));
   }
@@ -86,11 +98,32 @@ class DataManager : public SingletonTemplate<DataManager> {
   // Shows splash tip 14 and the "重新加载" box: its button runs `retry`, its close control quits.
   void OfferReload(std::function<void()> retry);
 
+  // The server refused table `name` (envelope status other than "200"): every request of it that
+  // is still waiting fails.
+  void OnRefused(const std::string& name, int status, const std::string& message);
+  size_t PendingRequests() const { return pending.size(); }
+
  private:
   void StartRequest(eng::Task task);
-  void BeginRequest(const std::string& name);
-  void EndRequest(const std::string& name);
+  int BeginRequest(const std::string& name, std::function<void(const std::string&)> onFail);
+  void EndRequest(int id);
+
+  struct Pending {
+    int id;
+    std::string name;
+    std::function<void(const std::string&)> onFail;
+  };
+  std::vector<Pending> pending;
+  // Retries waiting on the reload box now offered; one box serves every failed table.
+  std::vector<std::function<void()>> reloadRetries;
+  int nextId = 1;
   void RejectTable(const std::string& name, const std::string& error);
 
   std::map<std::string, std::shared_ptr<BaseConfig>> configDic;
 };
+
+template <class T>
+void ConfigSink<T>::ProtocolError(int status, const std::string& message) {
+  NetBus::ProtocolError(status, message);
+  DataManager::Instance()->OnRefused(std::string(T::TableName), status, message);
+}
