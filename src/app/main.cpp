@@ -18,6 +18,7 @@
 #include "engine/ui/View.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
+#include "game/guide/GuideModule.h"
 #include "game/scene/SceneModule.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/launch/StartupTimeline.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
 
   std::string error;
   RegisterHomestead();
+  RegisterGuide();
   if (!StartGame(&error)) return 1;
   StartupTimeline::Mark("first scene");
   eng::Log::Message("Homestead started");

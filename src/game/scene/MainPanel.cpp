@@ -25,6 +25,8 @@
 #include "game/core/Timer.h"
 #include "game/core/WaitForSecondsCache.h"
 #include "game/core/launch/GameHooks.h"
+#include "game/guide/GuideInfo.h"
+#include "game/guide/GuideManager.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/resource/MusicManager.h"
@@ -67,6 +69,33 @@ void Show(const eng::Ref<T>& c, bool on) {
   if (c) c->Owner()->SetActive(on);
 }
 }  // namespace
+
+void MainPanelCtrl::Init(BaseUI* baseui) {
+  UIControl::Init(baseui);
+  GuideManager* guide = GuideManager::Instance();
+  auto rectOf = [](eng::SceneObject* o) { return o ? eng::RectOf(o) : nullptr; };
+  auto btnRect = [&](const eng::Ref<eng::Button>& b) { return b ? rectOf(b->Owner()) : nullptr; };
+  // A plot bubble's first child is what the tutorial highlights.
+  auto plotRect = [&](size_t i) -> eng::RectTransform* {
+    if (i >= plantbtnList.size() || !plantbtnList[i] || plantbtnList[i]->Owner()->ChildCount() == 0) return nullptr;
+    return rectOf(plantbtnList[i]->Owner()->GetChild(0));
+  };
+  eng::Button* plot0 = plantbtnList.size() > 0 ? plantbtnList[0].Get() : nullptr;
+  eng::Button* plot3 = plantbtnList.size() > 3 ? plantbtnList[3].Get() : nullptr;
+  guide->RegGuideInfo(20002, GuideInfo(btnRect(orderbg_btn), orderbg_btn.Get(), false, nullptr));
+  guide->RegGuideInfo(20003, GuideInfo(btnRect(order_btn), order_btn.Get(), false, nullptr));
+  guide->RegGuideInfo(30001, GuideInfo(plotRect(0), plot0, false, nullptr));
+  guide->RegGuideInfo(30003, GuideInfo(plotRect(0), nullptr, false, nullptr));
+  guide->RegGuideInfo(30004, GuideInfo(plotRect(0), nullptr, false, nullptr));
+  guide->RegGuideInfo(30005, GuideInfo(plotRect(0), plot0, false, nullptr));
+  guide->RegGuideInfo(50001, GuideInfo(btnRect(guideTask_btn), nullptr, false, nullptr));
+  guide->RegGuideInfo(50002, GuideInfo(btnRect(get_btn), get_btn.Get(), false, nullptr));
+  guide->RegGuideInfo(60001, GuideInfo(plotRect(3), nullptr, false, nullptr));
+  guide->RegGuideInfo(60002, GuideInfo(plotRect(3), plot3, false, nullptr));
+  guide->RegGuideInfo(60004, GuideInfo(plotRect(3), nullptr, false, nullptr));
+  guide->RegGuideInfo(70001, GuideInfo(btnRect(moneysave_btn), nullptr, false, nullptr));
+  guide->RegGuideInfo(70002, GuideInfo(effObj.size() > 2 ? rectOf(effObj[2].Get()) : nullptr, nullptr, false, nullptr));
+}
 
 std::string MainPanel::YuanText(int reward) {
   std::ostringstream os;

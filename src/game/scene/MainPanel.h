@@ -43,6 +43,9 @@ class MainPanelCtrl : public UIControl {
   std::vector<eng::Ref<eng::Image>> plantImgList;
   std::vector<eng::Ref<eng::Slider>> CdSliderList;
   std::vector<eng::Ref<eng::Text>> grownCdTextList, bubbleTextList;
+
+  // Registers the panel's tutorial targets after the base set-up.
+  void Init(BaseUI* baseui) override;
 };
 
 class MainPanel : public BaseUI, public CurrencyTarget {
