@@ -42,6 +42,26 @@ inline New_guide_Info GuideRow(int id, int next, std::string caption = "", int w
   return r;
 }
 
+// The view, the panel manager and the tutorial's template types, with the UI root made.
+inline eng::SceneObject* StartGuideView(eng::TestDriver& driver, eng::RenderBackend backend, Shape shape) {
+  eng::ViewOptions o;
+  o.backend = backend;
+  o.width = shape.w;
+  o.height = shape.h;
+  o.readDisplaySettings = false;
+  o.insets = eng::SafeInsets{};
+  eng::InstallServices(driver.GetEngine());
+  std::string error;
+  EXPECT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
+  eng::RegisterUIComponents();
+  RegisterGameWidgets();
+  RegisterLaunch();
+  RegisterGuide();
+  UIManager::ResetForTests();
+  eng::View::CreateCameras();
+  return eng::View::CreateUIRoot();
+}
+
 class GuideFixture {
  public:
   void Start(Shape shape) {
@@ -50,22 +70,7 @@ class GuideFixture {
     std::filesystem::remove_all(prefsDir);
     eng::Prefs::ConfigureShared({prefsDir});
     eng::Prefs::Shared().DeleteAll();
-    eng::ViewOptions o;
-    o.backend = eng::RenderBackend::Offscreen;
-    o.width = shape.w;
-    o.height = shape.h;
-    o.readDisplaySettings = false;
-    o.insets = eng::SafeInsets{};
-    eng::InstallServices(driver.GetEngine());
-    std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
-    eng::RegisterUIComponents();
-    RegisterGameWidgets();
-    RegisterLaunch();
-    RegisterGuide();
-    UIManager::ResetForTests();
-    eng::View::CreateCameras();
-    uiRoot = eng::View::CreateUIRoot();
+    uiRoot = StartGuideView(driver, eng::RenderBackend::Offscreen, shape);
     ui = UIManager::Instance();
     GuideManager::onRecord = [this](int id) { records.push_back(id); };
     GuideManager::onReport = [this](const std::string& n, const std::string& j) { reports.push_back(n + " " + j); };

@@ -133,12 +133,28 @@ void GuideManager::SaveCache() {
   PostRecord(curGuide.config ? curGuide.config->guide_restart_id : curGuideId);
 }
 
+// One record in flight at a time, the newest waiting: concurrent posts could reach the server out
+// of order and leave an older resume point stored.
 void GuideManager::PostRecord(int startId) {
-  NewGuideRequest request;
-  request.start_id = startId;
   if (onRecord) onRecord(startId);
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
-                                           NetTools::HttpPostConnectEx<NewGuideResponse>(NetConst::NEW_GUIDE, request));
+  records_->pending = startId;
+  if (records_->sending) return;
+  records_->sending = true;
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, SendRecords(records_));
+}
+
+// The queue is shared with the task, which may outlive the manager.
+eng::Task GuideManager::SendRecords(std::shared_ptr<RecordQueue> q) {
+  struct Done {
+    RecordQueue* q;
+    ~Done() { q->sending = false; }  // also when the task is stopped
+  } done{q.get()};
+  while (q->pending) {
+    NewGuideRequest request;
+    request.start_id = *q->pending;
+    q->pending.reset();
+    co_await NetTools::HttpPostConnectEx<NewGuideResponse>(NetConst::NEW_GUIDE, request);
+  }
 }
 
 void GuideManager::AddClick() {

@@ -3,9 +3,12 @@
 // cut-out on a control that a panel registered under the step id.
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "game/core/Scheduler.h"
 #include "game/core/Single.h"
 #include "game/guide/GuideInfo.h"
@@ -54,16 +57,25 @@ class GuideManager : public Single<GuideManager> {
   static inline std::function<void(int)> onRecord;
   static inline std::function<void(const std::string&, const std::string&)> onReport;
 
+  // A resume point is on its way to the server (or waiting for the one before it).
+  bool RecordSending() const { return records_->sending; }
+
   // Bus handlers, public so the start can be driven headless.
   void OnUIClose(const std::string& name);
   void OnLoginResponse(const LoginResponse& response);
   void OnGuideRecord(const NewGuideResponse& response);
 
  private:
+  struct RecordQueue {
+    std::optional<int> pending;
+    bool sending = false;
+  };
   void PostRecord(int startId);
+  static eng::Task SendRecords(std::shared_ptr<RecordQueue> q);
   void Unbind(eng::Button* btn);
   bool PanelReady(const std::string& name) const;
 
   bool panelOpening_ = false;
+  std::shared_ptr<RecordQueue> records_ = std::make_shared<RecordQueue>();
   std::map<eng::Button*, std::pair<eng::Ref<eng::Button>, int>> bound_;  // button -> listener id
 };

@@ -33,6 +33,9 @@ void RegisterOverlay() {
 }  // namespace
 
 void RegisterGuide() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   RegisterOverlay();
   RegisterPanelType<GuidePanel, GuidePanelCtrl>(
       "GuidePanelCtrl", [](GuidePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
