@@ -211,6 +211,7 @@ class PlayerBot : public ::testing::Test {
   }
 
   void Shot(const std::string& name) {
+    Frames(20);  // pictures that were still decoding land first
     std::string error;
     EXPECT_TRUE(eng::View::SaveScreenshot((shots / (name + ".png")).string(), &error)) << error;
   }
@@ -275,8 +276,9 @@ class PlayerBot : public ::testing::Test {
                   Caption(p) != "收获")
                 return (why = at + "ripe, look " + look + " caption " + Caption(p)), false;
             } else {
-              if (look.rfind("Crop_" + std::to_string(item) + "_", 0) != 0 || !BarShown(p))
-                return (why = at + "growing, look " + look), false;
+              if (look.rfind("Crop_" + std::to_string(item) + "_", 0) != 0 || !BarShown(p) ||
+                  (BubbleShown(p) && Caption(p) != "加速"))
+                return (why = at + "growing, look " + look + " caption " + Caption(p)), false;
             }
           }
           return true;
