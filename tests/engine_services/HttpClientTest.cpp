@@ -60,6 +60,9 @@ protected:
         s.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("this is no picture", "image/png");
         });
+        s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            if (req.path == "/pair") ++pairSent;
+        });
         server.Start();
         client.Configure({.caFile = server.CaFile()});
     }
@@ -86,6 +89,7 @@ protected:
     eng::HttpRequest Get(const std::string& path) { return {.method = "GET", .url = server.BaseUrl() + path}; }
 
     std::atomic<int> pairArrived{0};
+    std::atomic<int> pairSent{0};
     hstest::LoopbackServer server;
     eng::HttpClient client;
 };
@@ -235,8 +239,13 @@ TEST_F(HttpClientTest, CallbackCanCancelAnotherFinishedRequest) {
     a = client.Send(Get("/pair"), [&](eng::HttpResponse&) { ++calls; client.Cancel(b); });
     b = client.Send(Get("/pair"), [&](eng::HttpResponse&) { ++calls; client.Cancel(a); });
     ASSERT_TRUE(PumpUntil(client, [&] { return pairArrived.load() >= 2; }));
-    std::this_thread::sleep_for(200ms);
-    client.Poll();
+    // The server logs a response once it is written: wait for both rather than a fixed time,
+    // which a loaded machine overruns.
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (pairSent.load() < 2 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(pairSent.load(), 2);
+    ASSERT_TRUE(PumpUntil(client, [&] { return calls > 0; }));
+    for (int i = 0; i < 5; ++i) client.Poll();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(client.InFlight(), 0u);
 }
