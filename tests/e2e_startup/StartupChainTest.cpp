@@ -20,6 +20,7 @@
 #include "engine/core/TestDriver.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
+#include "engine/java/SanitizerNotes.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
