@@ -13,6 +13,7 @@
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
 #include "game/scene/PanelParameters.h"
+#include "game/panels/production/ProductionModule.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
 
@@ -112,6 +113,7 @@ void RegisterHomestead() {
   done = true;
   RegisterMainScene();
   RegisterMainPanelType();
+  RegisterProduction();
   GameHooks::CreateSceneManager = [] { GameSceneManager::Instance(); };
   GameHooks::LoadHomestead = [] { GameSceneManager::Instance()->AddSceneObj<MainSceneLogic>(); };
   GameHooks::OpenOrderDetail = [] {

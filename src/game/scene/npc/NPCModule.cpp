@@ -1,0 +1,42 @@
+#include "game/scene/npc/NPCModule.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/scene/MainSceneLogic.h"
+#include "game/scene/npc/NPCController.h"
+#include "game/scene/npc/NPCManager.h"
+
+namespace {
+
+void CollectSprites(eng::SceneObject* obj, std::vector<eng::Ref<eng::SpriteRenderer>>& out) {
+  if (auto* s = obj->GetComponent<eng::SpriteRenderer>()) out.emplace_back(s);
+  for (eng::SceneObject* child : obj->Children()) CollectSprites(child, out);
+}
+
+}  // namespace
+
+void RegisterNPC() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::ComponentRegistry::Register(
+      "NPCController", [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
+        auto* npc = obj.AddComponent<NPCController>();
+        eng::Ref<NPCController> ref(npc);
+        ctx.AfterBuild([ref, data](eng::Binder& b) {
+          NPCController* c = ref.Get();
+          if (!c) return;
+          eng::SceneObject* root = c->Owner();
+          b.BindObject(c->walkAnimObj, "walkAnimObj", root, data);
+          b.BindObject(c->buyAnimObj, "buyAnimObj", root, data);
+          b.Bind(c->fillSprite, "fillSprite", root, data);
+          if (c->fillSprite && !c->fillSprite->Owner()->Parent())
+            b.Fail("fillSprite", "the ring needs a holder node above it");
+          c->renderers.clear();
+          CollectSprites(root, c->renderers);
+        });
+        return npc;
+      });
+  MainSceneLogic::StartGenerateNPC = [] { NPCManager::Instance()->StartGenerateNPC(); };
+  MainSceneLogic::StopGenerateNPC = [] { NPCManager::Instance()->StopGenerateNPC(); };
+}
