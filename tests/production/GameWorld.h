@@ -22,7 +22,10 @@
 #include "engine/ui/View.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
+#include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
+#include "game/guide/GuideManager.h"
+#include "game/guide/GuidePanel.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/NetTools.h"
@@ -269,8 +272,22 @@ class GameWorld {
     }
     // The first plot list and the player record are in.
     RunUntil([] { return GameManager::Instance()->UserData->uid != 0; }, 10);
+    SkipTutorial();
     RunFrames(30);
     ok = true;
+  }
+
+  // A new player starts the tutorial; these tests play without it, as a player who skips it.
+  void SkipTutorial() {
+    auto skip = [] {
+      auto* panel = GuideManager::HasInstance() ? GuideManager::Instance()->Panel() : nullptr;
+      return panel && panel->mCtrl && panel->mCtrl->skip_btn && panel->mCtrl->skip_btn->Owner()->ActiveInHierarchy()
+                 ? panel->mCtrl->skip_btn.Get()
+                 : nullptr;
+    };
+    if (!RunUntil([&] { return skip() != nullptr; }, 15)) return;  // no tutorial for this player
+    Tap(skip()->Owner());
+    RunUntil([] { return !GameHooks::Guiding(); }, 5);
   }
 
   app::LocalServer server;
