@@ -34,6 +34,7 @@
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
+#include "game/panels/production/OrderRecords.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanelFunction.h"
 #include "game/scene/MainSceneLogic.h"
@@ -316,14 +317,14 @@ void MainPanel::OrderDrop(const OrderListResponse& response) {
   begins.level_id = response.order_level;
   begins.level_name = mCtrl->level_txt ? mCtrl->level_txt->GetText() : "";
   TaAPIHelper::Track("level_begins", begins);
-  nlohmann::json items = nlohmann::json::array();
+  OrderItem items;
   const auto entries = TranString(response.order_level);
   for (size_t i = 0; i < response.list.size(); ++i) {
     int need = 0;
     if (i < entries.size()) ParseConfigInt(entries[i].substr(entries[i].find('_') + 1), need);
-    items.push_back({{"crop_id", response.list[i].crop_id}, {"crop_count", need}});
+    items.list.emplace_back(response.list[i].crop_id, need);
   }
-  const std::string deduction = nlohmann::json{{"list", items}}.dump();
+  const std::string deduction = rec::ToJsonText(items);
   eng::Log::Message(deduction);
   COrderLevel level;
   level.order_level_id = response.order_level;
