@@ -1,0 +1,60 @@
+// The advert gate refuses before touching the ad service when no placement is known.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/launch/GameHooks.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/sdk/AdService.h"
+#include "game/sdk/AdTypes.h"
+#include "game/ui/Global.h"
+
+namespace {
+
+struct GuardCase {
+  const char* name;
+  std::function<void(int& answers)> call;
+};
+
+TEST(AdGuardTest, UnknownPlacementMakesNoCallAndNoAnswer) {
+  NetDataManager::Instance()->adParamList.reset();
+  GameHooks::IsGuiding = nullptr;
+  const std::vector<GuardCase> cases = {
+      {"reward plain", [](int& n) { Global::LoadAndShowAdv(3, [&n](bool) { ++n; }, false, EAdType::Reward); }},
+      {"reward cool-down",
+       [](int& n) { Global::LoadAndShowAdv(3, [&n](bool) { ++n; }, true, EAdType::Reward, [&n] { ++n; }); }},
+      {"negative id", [](int& n) { Global::LoadAndShowAdv(-1, [&n](bool) { ++n; }, false, EAdType::Reward); }},
+      {"interstitial load", [](int&) { Global::LoadInterstitialAd(3); }},
+      {"interstitial show", [](int&) { Global::ShowInterstitialAdv(3); }},
+      {"feed show", [](int&) { Global::LoadAndShowFeedAd(3, "AnyPanel"); }},
+      {"feed close", [](int&) { Global::CloseFeedAd(3); }},
+  };
+  for (const auto& c : cases) {
+    int answers = 0;
+    c.call(answers);
+    EXPECT_EQ(answers, 0) << c.name;
+    EXPECT_TRUE(Global::isClick.empty()) << c.name;
+  }
+}
+
+// While the tutorial runs, interstitial and feed adverts are not even loaded.
+TEST(AdGuardTest, TutorialBlocksInterstitialAndFeed) {
+  auto list = std::make_shared<AdParamList>();
+  list->Add(AdParamBuilder().SetAdId("p_feed").SetAdScenesName("scene_feed"));
+  NetDataManager::Instance()->adParamList = list;
+  GameHooks::IsGuiding = [] { return true; };
+  Global::LoadInterstitialAd(0);
+  Global::ShowInterstitialAdv(0);
+  Global::LoadAndShowFeedAd(0, "AnyPanel");
+  Global::CloseFeedAd(0);
+  EXPECT_TRUE(Global::isClick.empty());
+  EXPECT_FALSE(AdService::Instance()->GetAdInfo("p_feed").has_value());
+  EXPECT_FALSE(AdService::Instance()->GetCurrentAdInfo().has_value());
+  GameHooks::IsGuiding = nullptr;
+  NetDataManager::Instance()->adParamList.reset();
+}
+
+}  // namespace
