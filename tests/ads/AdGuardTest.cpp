@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/core/launch/GameHooks.h"
+#include "game/core/launch/GameManager.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/AdService.h"
 #include "game/sdk/AdTypes.h"
@@ -54,6 +56,29 @@ TEST(AdGuardTest, TutorialBlocksInterstitialAndFeed) {
   EXPECT_FALSE(AdService::Instance()->GetAdInfo("p_feed").has_value());
   EXPECT_FALSE(AdService::Instance()->GetCurrentAdInfo().has_value());
   GameHooks::IsGuiding = nullptr;
+  NetDataManager::Instance()->adParamList.reset();
+}
+
+// A scene still cooling refuses the advert, logs what is left and never reaches the ad service.
+TEST(AdGuardTest, CoolingSceneRefusesWithRemainingTime) {
+  auto list = std::make_shared<AdParamList>();
+  list->Add(AdParamBuilder().SetAdId("p_cool").SetAdScenesName("scene_cool"));
+  NetDataManager::Instance()->adParamList = list;
+  GameHooks::IsGuiding = nullptr;
+  GameManager::DestroyInstance();
+  GameManager::Instance()->AddAdvCountDown("scene_cool");
+  ASSERT_FALSE(GameManager::Instance()->isCoolDown("scene_cool"));
+  int answers = 0;
+  {
+    eng::LogCapture cap;
+    Global::LoadAndShowAdv(0, [&](bool) { ++answers; }, true, EAdType::Reward);
+    Global::ShowInterstitialAdv(0);
+    Global::LoadAndShowFeedAd(0, "AnyPanel");
+    EXPECT_TRUE(cap.Contains("剩余CD == 0"));
+  }
+  EXPECT_EQ(answers, 0);
+  EXPECT_FALSE(AdService::Instance()->GetAdInfo("p_cool").has_value());
+  GameManager::DestroyInstance();
   NetDataManager::Instance()->adParamList.reset();
 }
 
