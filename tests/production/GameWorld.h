@@ -68,6 +68,7 @@ class GameWorld {
  public:
   static GameWorld& Get() {
     static GameWorld w;
+    Built() = true;
     return w;
   }
 
@@ -216,11 +217,19 @@ class GameWorld {
     if (!eng::View::SaveScreenshot((out / (name + ".png")).string(), &e)) ADD_FAILURE() << "screenshot " << name << ": " << e;
   }
 
-  ~GameWorld() {
-    eng::View::Stop();
+  ~GameWorld() { Shutdown(); }
+
+  // Stops the server and removes the data folder; safe to call twice.
+  void Shutdown() {
     server.Stop();
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+
+  // True once Get() has built the world in this process.
+  static bool& Built() {
+    static bool built = false;
+    return built;
   }
 
  private:
@@ -300,5 +309,18 @@ inline bool Click(eng::Button* b) {
   b->onClick.Invoke();
   return true;
 }
+
+// The embedded JVM cannot be unloaded and its threads outlive static destruction, where tearing SDL
+// down under them crashed the process after every test had passed. Once the tests are done, stop
+// the server, then leave with gtest's verdict.
+class LeaveAfterTests : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (GameWorld::Built()) GameWorld::Get().Shutdown();
+    std::fflush(nullptr);
+    std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
+  }
+};
+inline ::testing::Environment* const kLeaveAfterTests = ::testing::AddGlobalTestEnvironment(new LeaveAfterTests);
 
 }  // namespace hstest
