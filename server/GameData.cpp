@@ -64,18 +64,18 @@ const std::vector<std::string>& GameData::TableNames() {
 
 GameData::GameData(const std::string& dir) {
   std::map<std::string, json> t;
-  for (auto& spec : kTables) {
-    std::string path = dir + "/" + spec.name + ".json";
+  for (auto& table : kTables) {
+    std::string path = dir + "/" + table.name + ".json";
     json rows = ReadJson(path);
     if (!rows.is_array() || rows.empty()) throw std::runtime_error(path + " must be a non-empty array of rows");
     std::set<std::string> keys;
     for (auto& r : rows) {
-      if (!r.is_object() || !r.contains(spec.key)) throw std::runtime_error(path + ": a row lacks " + spec.key);
-      if (!keys.insert(r[spec.key].dump()).second)
-        throw std::runtime_error(path + ": duplicate key " + r[spec.key].dump());
+      if (!r.is_object() || !r.contains(table.key)) throw std::runtime_error(path + ": a row lacks " + table.key);
+      if (!keys.insert(r[table.key].dump()).second)
+        throw std::runtime_error(path + ": duplicate key " + r[table.key].dump());
     }
-    answers_[spec.name] = json{{"status", 200}, {"message", "success"}, {"data", {{spec.name, rows}}}}.dump();
-    t[spec.name] = std::move(rows);
+    answers_[table.name] = json{{"status", 200}, {"message", "success"}, {"data", {{table.name, rows}}}}.dump();
+    t[table.name] = std::move(rows);
   }
   rules = ReadJson(dir + "/Rules.json");
 

@@ -47,8 +47,8 @@ struct BenchScene {
     for (int i = 0; i < 200; ++i) {
       SceneObject* o = SceneObject::Create("img" + std::to_string(i), root);
       auto* rt = o->AddComponent<RectTransform>();
-      rt->spec.anchoredPosition = {-300.f + (i % 10) * 66, -700.f + (i / 10) * 70};
-      rt->spec.sizeDelta = {i % 3 == 0 ? 120.f : 60.f, 60};
+      rt->rectShape.anchoredPosition = {-300.f + (i % 10) * 66, -700.f + (i / 10) * 70};
+      rt->rectShape.sizeDelta = {i % 3 == 0 ? 120.f : 60.f, 60};
       auto* img = o->AddComponent<Image>();
       if (i % 3 == 0) {
         img->SetSprite(TextureCache::Get().LoadNow("UI/btn_green.png"));
@@ -62,8 +62,8 @@ struct BenchScene {
     for (int i = 0; i < 100; ++i) {
       SceneObject* o = SceneObject::Create("txt" + std::to_string(i), root);
       auto* rt = o->AddComponent<RectTransform>();
-      rt->spec.anchoredPosition = {-260.f + (i % 4) * 170, -760.f + (i / 4) * 60};
-      rt->spec.sizeDelta = {160, 50};
+      rt->rectShape.anchoredPosition = {-260.f + (i % 4) * 170, -760.f + (i / 4) * 60};
+      rt->rectShape.sizeDelta = {160, 50};
       auto* t = o->AddComponent<Text>();
       t->SetText(i % 2 ? "收获 " + std::to_string(i) : "<sprite name=coin> " + std::to_string(i * 37));
       t->fontSize = 26;

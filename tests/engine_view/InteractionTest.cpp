@@ -25,8 +25,8 @@ class InteractionTest : public ViewFixture {
   SceneObject* Box(const char* name, Point2 pos, Point2 size, SceneObject* parent = nullptr) {
     SceneObject* o = SceneObject::Create(name, parent ? parent : uiRoot_);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->spec.anchoredPosition = pos;
-    rt->spec.sizeDelta = size;
+    rt->rectShape.anchoredPosition = pos;
+    rt->rectShape.sizeDelta = size;
     o->AddComponent<Image>();
     return o;
   }

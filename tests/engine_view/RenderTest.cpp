@@ -45,9 +45,9 @@ class RenderTest : public ViewFixture {
     SceneObject* o = SceneObject::Create("img", parent ? parent : uiRoot_);
     auto* rt = o->AddComponent<RectTransform>();
     // Anchored at the parent's top-left, so positions read like screen pixels.
-    rt->spec.anchorMin = rt->spec.anchorMax = {0, 1};
-    rt->spec.anchoredPosition = {center.x, -center.y};
-    rt->spec.sizeDelta = size;
+    rt->rectShape.anchorMin = rt->rectShape.anchorMax = {0, 1};
+    rt->rectShape.anchoredPosition = {center.x, -center.y};
+    rt->rectShape.sizeDelta = size;
     auto* img = o->AddComponent<Image>();
     if (tex) img->SetSprite(TextureCache::Get().LoadNow(tex));
     return img;

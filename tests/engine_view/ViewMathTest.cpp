@@ -8,7 +8,7 @@ TEST(RectPlacement, AnchorsPivotAndOffsets) {
   const LocalRect parent{-375, -812, 750, 1624};
   struct Case {
     const char* what;
-    RectSpec spec;
+    RectSpec rectShape;
     Point2 pos;
     float w, h;
   };
@@ -22,12 +22,12 @@ TEST(RectPlacement, AnchorsPivotAndOffsets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RectPlacement p = PlaceRect(c.spec, parent);
+    RectPlacement p = PlaceRect(c.rectShape, parent);
     EXPECT_NEAR(p.localPosition.x, c.pos.x, 1e-3);
     EXPECT_NEAR(p.localPosition.y, c.pos.y, 1e-3);
     EXPECT_NEAR(p.width, c.w, 1e-3);
     EXPECT_NEAR(p.height, c.h, 1e-3);
-    EXPECT_NEAR(p.rect.x, -c.spec.pivot.x * c.w, 1e-3);
+    EXPECT_NEAR(p.rect.x, -c.rectShape.pivot.x * c.w, 1e-3);
   }
 }
 

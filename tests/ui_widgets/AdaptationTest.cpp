@@ -73,17 +73,17 @@ TEST_F(AdaptationTest, AdaptsOnlyWhenTheSizeChanges) {
 TEST_F(AdaptationTest, PanelFillsOrCentresAndUIScalesWithTheScreen) {
   SceneObject* panel = SceneObject::Create("panel", uiRoot_);
   auto* rt = panel->AddComponent<RectTransform>();
-  rt->spec.anchoredPosition = {30, 40};
-  rt->spec.sizeDelta = {10, 10};
+  rt->rectShape.anchoredPosition = {30, 40};
+  rt->rectShape.sizeDelta = {10, 10};
   panel->GetTransform().localScale = {0.5f, 0.5f, 1};
   panel->AddComponent<AdaptivePanel>();
 
   Screen::Set(1080, 2340);
   driver_.Step(2);
   UISystem::Layout();
-  EXPECT_EQ(rt->spec.anchorMin, (Point2{0, 0}));
-  EXPECT_EQ(rt->spec.anchorMax, (Point2{1, 1}));
-  EXPECT_EQ(rt->spec.sizeDelta, (Point2{0, 0}));
+  EXPECT_EQ(rt->rectShape.anchorMin, (Point2{0, 0}));
+  EXPECT_EQ(rt->rectShape.anchorMax, (Point2{1, 1}));
+  EXPECT_EQ(rt->rectShape.sizeDelta, (Point2{0, 0}));
   EXPECT_EQ(panel->GetTransform().localScale, (Vec3{1, 1, 1}));
   EXPECT_NEAR(rt->Width(), 750, 0.01);  // 1080 / (1080 / 750)
   EXPECT_NEAR(rt->Height(), 2340 / 1.44f, 0.01);
@@ -92,8 +92,8 @@ TEST_F(AdaptationTest, PanelFillsOrCentresAndUIScalesWithTheScreen) {
   Screen::Set(1536, 2048);
   driver_.Step(2);
   UISystem::Layout();
-  EXPECT_EQ(rt->spec.anchorMin, (Point2{0.5f, 0.5f}));
-  EXPECT_EQ(rt->spec.anchorMax, (Point2{0.5f, 0.5f}));
+  EXPECT_EQ(rt->rectShape.anchorMin, (Point2{0.5f, 0.5f}));
+  EXPECT_EQ(rt->rectShape.anchorMax, (Point2{0.5f, 0.5f}));
   EXPECT_NEAR(rt->Width(), 750, 0.01);
   EXPECT_NEAR(rt->Height(), 1334, 0.01);
   // Expanding shows the whole reference area: the tall side limits the scale.
@@ -106,10 +106,10 @@ TEST_F(AdaptationTest, PanelWithoutAdaptiveCanvasIsLeftAlone) {
   EXPECT_EQ(AdaptiveCanvas::Instance, nullptr);
   SceneObject* panel = SceneObject::Create("panel", uiRoot_);
   auto* rt = panel->AddComponent<RectTransform>();
-  rt->spec.sizeDelta = {10, 10};
+  rt->rectShape.sizeDelta = {10, 10};
   panel->AddComponent<AdaptivePanel>();
   driver_.Step(2);
-  EXPECT_EQ(rt->spec.sizeDelta, (Point2{10, 10}));
+  EXPECT_EQ(rt->rectShape.sizeDelta, (Point2{10, 10}));
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ bool ApplyRect(RectTransform& rt, Transform& t, const nlohmann::json& r, std::st
     bool found = false;
     for (const auto& p : kPresets) {
       if (a->is_string() && a->get<std::string>() == p.name) {
-        rt.spec.anchorMin = p.min;
-        rt.spec.anchorMax = p.max;
+        rt.rectShape.anchorMin = p.min;
+        rt.rectShape.anchorMax = p.max;
         found = true;
       }
     }
@@ -64,14 +64,14 @@ bool ApplyRect(RectTransform& rt, Transform& t, const nlohmann::json& r, std::st
       return false;
     }
   }
-  rt.spec.anchorMin = Vec2(r, "anchorMin", rt.spec.anchorMin);
-  rt.spec.anchorMax = Vec2(r, "anchorMax", rt.spec.anchorMax);
-  rt.spec.pivot = Vec2(r, "pivot", rt.spec.pivot);
-  rt.spec.anchoredPosition = Vec2(r, "pos", rt.spec.anchoredPosition);
-  bool stretchX = rt.spec.anchorMin.x != rt.spec.anchorMax.x, stretchY = rt.spec.anchorMin.y != rt.spec.anchorMax.y;
+  rt.rectShape.anchorMin = Vec2(r, "anchorMin", rt.rectShape.anchorMin);
+  rt.rectShape.anchorMax = Vec2(r, "anchorMax", rt.rectShape.anchorMax);
+  rt.rectShape.pivot = Vec2(r, "pivot", rt.rectShape.pivot);
+  rt.rectShape.anchoredPosition = Vec2(r, "pos", rt.rectShape.anchoredPosition);
+  bool stretchX = rt.rectShape.anchorMin.x != rt.rectShape.anchorMax.x, stretchY = rt.rectShape.anchorMin.y != rt.rectShape.anchorMax.y;
   Point2 defSize{stretchX ? 0.f : 100.f, stretchY ? 0.f : 100.f};
-  rt.spec.sizeDelta = Vec2(r, "size", r.contains("size") ? rt.spec.sizeDelta : defSize);
-  if (!r.contains("size")) rt.spec.sizeDelta = defSize;
+  rt.rectShape.sizeDelta = Vec2(r, "size", r.contains("size") ? rt.rectShape.sizeDelta : defSize);
+  if (!r.contains("size")) rt.rectShape.sizeDelta = defSize;
   Point2 s = Vec2(r, "scale", {1, 1});
   t.localScale = {s.x, s.y, 1};
   if (auto rot = r.find("rotation"); rot != r.end()) {

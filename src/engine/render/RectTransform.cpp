@@ -10,28 +10,28 @@ RectTransform* EnsureRect(SceneObject* obj) {
   return obj->AddComponent<RectTransform>();
 }
 
-void RectTransform::SetAnchoredPosition(Point2 p) { spec.anchoredPosition = p; }
+void RectTransform::SetAnchoredPosition(Point2 p) { rectShape.anchoredPosition = p; }
 
 void RectTransform::SetSize(float w, float h) {
   // The span of the anchors is known after a layout pass; before that it is taken as zero.
-  float spanW = placed_ ? rect_.w - spec.sizeDelta.x : 0;
-  float spanH = placed_ ? rect_.h - spec.sizeDelta.y : 0;
-  if (spec.anchorMin.x == spec.anchorMax.x) spanW = 0;
-  if (spec.anchorMin.y == spec.anchorMax.y) spanH = 0;
-  spec.sizeDelta = {w - spanW, h - spanH};
+  float spanW = placed_ ? rect_.w - rectShape.sizeDelta.x : 0;
+  float spanH = placed_ ? rect_.h - rectShape.sizeDelta.y : 0;
+  if (rectShape.anchorMin.x == rectShape.anchorMax.x) spanW = 0;
+  if (rectShape.anchorMin.y == rectShape.anchorMax.y) spanH = 0;
+  rectShape.sizeDelta = {w - spanW, h - spanH};
   if (placed_) {
     rect_.w = w;
     rect_.h = h;
-    rect_.x = -spec.pivot.x * w;
-    rect_.y = -spec.pivot.y * h;
+    rect_.x = -rectShape.pivot.x * w;
+    rect_.y = -rectShape.pivot.y * h;
   }
 }
 
 void RectTransform::Stretch() {
-  spec.anchorMin = {0, 0};
-  spec.anchorMax = {1, 1};
-  spec.anchoredPosition = {0, 0};
-  spec.sizeDelta = {0, 0};
+  rectShape.anchorMin = {0, 0};
+  rectShape.anchorMax = {1, 1};
+  rectShape.anchoredPosition = {0, 0};
+  rectShape.sizeDelta = {0, 0};
 }
 
 void RectTransform::GetWorldCorners(Point2 out[4]) const {
@@ -45,13 +45,13 @@ void RectTransform::Place(const LocalRect& parentRect, const Affine2& parentToUI
   Transform& t = Owner()->GetTransform();
   // Code (or a tween) moved the object since the last pass: keep that move.
   if (placed_ && (t.localPosition.x != lastWritten_.x || t.localPosition.y != lastWritten_.y)) {
-    spec.anchoredPosition.x += t.localPosition.x - lastWritten_.x;
-    spec.anchoredPosition.y += t.localPosition.y - lastWritten_.y;
+    rectShape.anchoredPosition.x += t.localPosition.x - lastWritten_.x;
+    rectShape.anchoredPosition.y += t.localPosition.y - lastWritten_.y;
   } else if (!placed_ && (t.localPosition.x != 0 || t.localPosition.y != 0)) {
-    Point2 ref = AnchorReference(spec, parentRect);
-    spec.anchoredPosition = {t.localPosition.x - ref.x, t.localPosition.y - ref.y};
+    Point2 ref = AnchorReference(rectShape, parentRect);
+    rectShape.anchoredPosition = {t.localPosition.x - ref.x, t.localPosition.y - ref.y};
   }
-  RectPlacement p = PlaceRect(spec, parentRect);
+  RectPlacement p = PlaceRect(rectShape, parentRect);
   rect_ = p.rect;
   t.localPosition.x = p.localPosition.x;
   t.localPosition.y = p.localPosition.y;
@@ -61,7 +61,7 @@ void RectTransform::Place(const LocalRect& parentRect, const Affine2& parentToUI
 }
 
 void RectTransform::PlaceRoot(float w, float h, const Affine2& toUI) {
-  rect_ = {-spec.pivot.x * w, -spec.pivot.y * h, w, h};
+  rect_ = {-rectShape.pivot.x * w, -rectShape.pivot.y * h, w, h};
   world_ = visual_ = toUI;
   placed_ = true;
   lastWritten_ = Owner()->GetTransform().localPosition;

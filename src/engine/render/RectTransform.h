@@ -10,16 +10,16 @@ namespace eng {
 // anchored position, so both ways of moving agree.
 class RectTransform : public Component {
  public:
-  RectSpec spec;
+  RectSpec rectShape;
   // Extra scale about the pivot that only changes the look (a pressed button), not the transform.
   float visualScale = 1.0f;
 
-  Point2 AnchoredPosition() const { return spec.anchoredPosition; }
+  Point2 AnchoredPosition() const { return rectShape.anchoredPosition; }
   void SetAnchoredPosition(Point2 p);
-  Point2 SizeDelta() const { return spec.sizeDelta; }
-  void SetSizeDelta(Point2 s) { spec.sizeDelta = s; }
-  void SetAnchors(Point2 min, Point2 max) { spec.anchorMin = min, spec.anchorMax = max; }
-  void SetPivot(Point2 p) { spec.pivot = p; }
+  Point2 SizeDelta() const { return rectShape.sizeDelta; }
+  void SetSizeDelta(Point2 s) { rectShape.sizeDelta = s; }
+  void SetAnchors(Point2 min, Point2 max) { rectShape.anchorMin = min, rectShape.anchorMax = max; }
+  void SetPivot(Point2 p) { rectShape.pivot = p; }
   // Sets the size for the current anchors (the size along a stretched axis adds to the span).
   void SetSize(float w, float h);
   // Fills the parent: anchors 0..1, no offsets.

@@ -32,10 +32,10 @@ struct RectPlacement {
 // Unity-style anchoring: the anchor rectangle is the parent's rect lerped by the anchors; the node's
 // size is that rectangle's size plus sizeDelta; anchoredPosition places the pivot relative to the
 // anchor reference point (the anchor rectangle lerped by the pivot).
-RectPlacement PlaceRect(const RectSpec& spec, const LocalRect& parent);
+RectPlacement PlaceRect(const RectSpec& rectShape, const LocalRect& parent);
 // The anchor reference point in the parent's space (used to turn a moved position back into an
 // anchored position).
-Point2 AnchorReference(const RectSpec& spec, const LocalRect& parent);
+Point2 AnchorReference(const RectSpec& rectShape, const LocalRect& parent);
 
 enum class ScaleMode { ConstantPixelSize, MatchWidthOrHeight, Expand, Shrink };
 

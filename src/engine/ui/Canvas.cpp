@@ -36,10 +36,10 @@ void SafeArea::Apply() {
   float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   SDL_FRect safe = Screen::SafeArea();
   // Safe area in screen space (y down) -> anchors (y up).
-  rt->spec.anchorMin = {safe.x / w, 1 - (safe.y + safe.h) / h};
-  rt->spec.anchorMax = {(safe.x + safe.w) / w, 1 - safe.y / h};
-  rt->spec.anchoredPosition = {0, 0};
-  rt->spec.sizeDelta = {0, 0};
+  rt->rectShape.anchorMin = {safe.x / w, 1 - (safe.y + safe.h) / h};
+  rt->rectShape.anchorMax = {(safe.x + safe.w) / w, 1 - safe.y / h};
+  rt->rectShape.anchoredPosition = {0, 0};
+  rt->rectShape.sizeDelta = {0, 0};
 }
 
 }  // namespace eng

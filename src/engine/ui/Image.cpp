@@ -59,11 +59,11 @@ void Image::Draw(UIDrawContext& ctx) {
     float aspect = static_cast<float>(tex->Width()) / tex->Height();
     if (r.w / r.h > aspect) {
       float w = r.h * aspect;
-      r.x += (r.w - w) * rt->spec.pivot.x;
+      r.x += (r.w - w) * rt->rectShape.pivot.x;
       r.w = w;
     } else {
       float h = r.w / aspect;
-      r.y += (r.h - h) * rt->spec.pivot.y;
+      r.y += (r.h - h) * rt->rectShape.pivot.y;
       r.h = h;
     }
   }

@@ -9,8 +9,8 @@ namespace eng {
 
 Point2 PreferredSizeOf(SceneObject* obj) {
   RectTransform* rt = RectOf(obj);
-  Point2 size = rt ? Point2{rt->Placed() ? rt->Width() : rt->spec.sizeDelta.x,
-                            rt->Placed() ? rt->Height() : rt->spec.sizeDelta.y}
+  Point2 size = rt ? Point2{rt->Placed() ? rt->Width() : rt->rectShape.sizeDelta.x,
+                            rt->Placed() ? rt->Height() : rt->rectShape.sizeDelta.y}
                    : Point2{0, 0};
   if (auto* fitter = obj->GetComponent<ContentSizeFitter>()) {
     if (auto* g = obj->GetComponent<LayoutGroup>()) {
@@ -42,10 +42,10 @@ std::vector<SceneObject*> LayoutGroup::LaidOutChildren() const {
 namespace {
 // Puts a child's rect at (left, top) offsets inside the parent rect, with a given size.
 void PutAt(RectTransform* rt, const LocalRect& parent, float left, float top, float w, float h) {
-  rt->spec.anchorMin = {0, 1};
-  rt->spec.anchorMax = {0, 1};
-  rt->spec.sizeDelta = {w, h};
-  rt->spec.anchoredPosition = {left + rt->spec.pivot.x * w, -top - (1 - rt->spec.pivot.y) * h};
+  rt->rectShape.anchorMin = {0, 1};
+  rt->rectShape.anchorMax = {0, 1};
+  rt->rectShape.sizeDelta = {w, h};
+  rt->rectShape.anchoredPosition = {left + rt->rectShape.pivot.x * w, -top - (1 - rt->rectShape.pivot.y) * h};
   // The parent's rect may not start at its pivot; anchors are relative to its lower-left corner.
   (void)parent;
   Transform& t = rt->Owner()->GetTransform();
@@ -147,8 +147,8 @@ void ContentSizeFitter::Fit() {
   RectTransform* rt = RectOf(Owner());
   if (!rt || (!horizontal && !vertical)) return;
   Point2 p = PreferredSizeOf(Owner());
-  if (horizontal) rt->spec.sizeDelta.x = p.x;
-  if (vertical) rt->spec.sizeDelta.y = p.y;
+  if (horizontal) rt->rectShape.sizeDelta.x = p.x;
+  if (vertical) rt->rectShape.sizeDelta.y = p.y;
 }
 
 }  // namespace eng

@@ -20,7 +20,7 @@ float UnitsPerPixel(SceneObject* obj) {
 Point2 ScrollRect::Offset() const {
   RectTransform* c = content.Get();
   if (!c) return {0, 0};
-  return {-c->spec.anchoredPosition.x, c->spec.anchoredPosition.y};
+  return {-c->rectShape.anchoredPosition.x, c->rectShape.anchoredPosition.y};
 }
 
 Point2 ScrollRect::MaxOffset() const {
@@ -33,10 +33,10 @@ Point2 ScrollRect::MaxOffset() const {
 void ScrollRect::SetOffset(Point2 o) {
   RectTransform* c = content.Get();
   if (!c) return;
-  c->spec.anchorMin = c->spec.anchorMax = {0, 1};
-  c->spec.pivot = {0, 1};
+  c->rectShape.anchorMin = c->rectShape.anchorMax = {0, 1};
+  c->rectShape.pivot = {0, 1};
   Point2 before = Offset();
-  c->spec.anchoredPosition = {horizontal ? -o.x : 0, vertical ? o.y : 0};
+  c->rectShape.anchoredPosition = {horizontal ? -o.x : 0, vertical ? o.y : 0};
   if (before.x != Offset().x || before.y != Offset().y) onValueChanged.Invoke(Offset());
 }
 

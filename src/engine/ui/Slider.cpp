@@ -22,12 +22,12 @@ void Slider::SetValue(float v, bool notify) {
 void Slider::UpdateVisuals() {
   float n = NormalizedValue();
   if (RectTransform* f = fillRect.Get()) {
-    f->spec.anchorMin = {0, 0};
-    f->spec.anchorMax = vertical ? Point2{1, n} : Point2{n, 1};
+    f->rectShape.anchorMin = {0, 0};
+    f->rectShape.anchorMax = vertical ? Point2{1, n} : Point2{n, 1};
   }
   if (RectTransform* h = handleRect.Get()) {
-    h->spec.anchorMin = vertical ? Point2{0, n} : Point2{n, 0};
-    h->spec.anchorMax = vertical ? Point2{1, n} : Point2{n, 1};
+    h->rectShape.anchorMin = vertical ? Point2{0, n} : Point2{n, 0};
+    h->rectShape.anchorMax = vertical ? Point2{1, n} : Point2{n, 1};
   }
 }
 

@@ -19,9 +19,9 @@ void UICircularScrollView::Setup(TemplatePtr source, const TemplateNode* cell) {
   viewport->AddComponent<RectMask>();
   SceneObject* content = SceneObject::Create("Content", viewport);
   auto* crt = content->AddComponent<RectTransform>();
-  crt->spec.anchorMin = crt->spec.anchorMax = {0, 1};
-  crt->spec.pivot = {0, 1};
-  crt->spec.anchoredPosition = {0, 0};
+  crt->rectShape.anchorMin = crt->rectShape.anchorMax = {0, 1};
+  crt->rectShape.pivot = {0, 1};
+  crt->rectShape.anchoredPosition = {0, 0};
   content_ = Ref<SceneObject>(content);
   ScrollRect* sr = self->GetComponent<ScrollRect>();
   if (!sr) sr = self->AddComponent<ScrollRect>();
@@ -45,13 +45,13 @@ void UICircularScrollView::ShowList(int count) {
   auto* crt = RectOf(content);
   if (vertical) {
     float w = self->Placed() ? self->Width() : cellSize.x * cols;
-    crt->spec.sizeDelta = {w, padTop + padBottom + lines * cellSize.y + std::max(0, lines - 1) * spacing.y};
+    crt->rectShape.sizeDelta = {w, padTop + padBottom + lines * cellSize.y + std::max(0, lines - 1) * spacing.y};
   } else {
     float h = self->Placed() ? self->Height() : cellSize.y * cols;
-    crt->spec.sizeDelta = {padLeft + padRight + lines * cellSize.x + std::max(0, lines - 1) * spacing.x, h};
+    crt->rectShape.sizeDelta = {padLeft + padRight + lines * cellSize.x + std::max(0, lines - 1) * spacing.x, h};
   }
   // The content's size is needed before the next layout pass for the visible range.
-  crt->SetSize(crt->spec.sizeDelta.x, crt->spec.sizeDelta.y);
+  crt->SetSize(crt->rectShape.sizeDelta.x, crt->rectShape.sizeDelta.y);
   if (ScrollRect* sr = scroll_.Get()) {
     Point2 max = sr->MaxOffset(), o = sr->Offset();
     sr->SetOffset({std::clamp(o.x, 0.f, max.x), std::clamp(o.y, 0.f, max.y)});
@@ -96,8 +96,8 @@ void UICircularScrollView::PlaceCell(SceneObject* cell, int index) {
   if (!rt) return;
   int cols = std::max(1, columns);
   int line = index / cols, col = index % cols;
-  rt->spec.anchorMin = rt->spec.anchorMax = {0, 1};
-  rt->spec.sizeDelta = cellSize;
+  rt->rectShape.anchorMin = rt->rectShape.anchorMax = {0, 1};
+  rt->rectShape.sizeDelta = cellSize;
   float left, top;
   if (vertical) {
     left = padLeft + col * (cellSize.x + spacing.x);
@@ -106,7 +106,7 @@ void UICircularScrollView::PlaceCell(SceneObject* cell, int index) {
     left = padLeft + line * (cellSize.x + spacing.x);
     top = padTop + col * (cellSize.y + spacing.y);
   }
-  rt->spec.anchoredPosition = {left + rt->spec.pivot.x * cellSize.x, -top - (1 - rt->spec.pivot.y) * cellSize.y};
+  rt->rectShape.anchoredPosition = {left + rt->rectShape.pivot.x * cellSize.x, -top - (1 - rt->rectShape.pivot.y) * cellSize.y};
   cell->SetName(std::to_string(index));
 }
 

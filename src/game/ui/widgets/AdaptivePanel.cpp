@@ -12,13 +12,13 @@ void AdaptivePanel::Apply() {
   if (!rt || !canvas) return;
   eng::Transform& t = Owner()->GetTransform();
   t.localScale = {1, 1, 1};
-  rt->spec.anchoredPosition = {0, 0};
+  rt->rectShape.anchoredPosition = {0, 0};
   if (canvas->adaptivePlan == AdaptivePlan::Match) {
-    rt->spec.anchorMin = {0, 0};
-    rt->spec.anchorMax = {1, 1};
-    rt->spec.sizeDelta = {0, 0};
+    rt->rectShape.anchorMin = {0, 0};
+    rt->rectShape.anchorMax = {1, 1};
+    rt->rectShape.sizeDelta = {0, 0};
   } else {
-    rt->spec.anchorMin = rt->spec.anchorMax = {0.5f, 0.5f};
-    rt->spec.sizeDelta = canvas->referenceResolutoin;
+    rt->rectShape.anchorMin = rt->rectShape.anchorMax = {0.5f, 0.5f};
+    rt->rectShape.sizeDelta = canvas->referenceResolutoin;
   }
 }
