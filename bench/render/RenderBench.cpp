@@ -18,6 +18,7 @@
 #include "engine/ui/View.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
+#include "support/BareSdlLoop.h"
 
 using namespace eng;
 
@@ -75,32 +76,9 @@ struct BenchScene {
   TestDriver driver{1.0 / 60};
 };
 
-// The floor: one software renderer copying a full-screen picture each frame.
-struct BareLoop {
-  BareLoop() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 750, 1624, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_Surface* pic = IMG_Load(HS_SOURCE_DIR "/assets/UI/splash_bg.png");
-    texture = SDL_CreateTextureFromSurface(renderer, pic);
-    SDL_FreeSurface(pic);
-  }
-  ~BareLoop() {
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  void Frame() {
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderFlush(renderer);
-  }
-  SDL_Surface* surface;
-  SDL_Renderer* renderer;
-  SDL_Texture* texture;
-};
 
 void BM_BareSoftwareCopy(benchmark::State& state) {
-  BareLoop bare;
+  hstest::BareSdlLoop bare;
   for (auto _ : state) bare.Frame();
 }
 BENCHMARK(BM_BareSoftwareCopy)->Unit(benchmark::kMillisecond);
@@ -114,7 +92,7 @@ BENCHMARK(BM_Scene400Offscreen)->Unit(benchmark::kMillisecond);
 // Both loops in one measurement, alternating, so machine noise hits them alike.
 void BM_SceneVsBareRatio(benchmark::State& state) {
   BenchScene scene(RenderBackend::Offscreen);
-  BareLoop bare;
+  hstest::BareSdlLoop bare;
   using Clock = std::chrono::steady_clock;
   double sceneTime = 0, bareTime = 0;
   for (auto _ : state) {

@@ -3,65 +3,33 @@
 // Game.OnEnter and to the first frame drawn after it, paced at 60 fps and unpaced, and prints the
 // game's own per-step breakdown of one run.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "LocalServer.h"
+#include "support/LocalServerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
+// The server on loopback and a stand-in folder for the game process: answers at once, no advert.
 struct Setup {
-  fs::path dir;
-  int port = 0;
-  app::LocalServer server;
+  hstest::LocalServerFixture server;
+  fs::path standinDir;
   bool ok = false;
   Setup() {
-    dir = fs::temp_directory_path() / ("hs_bench_startup_" + std::to_string(getpid()));
-    fs::create_directories(dir / "standin");
-    const std::string setup =
-        "HOMESTEAD_VAR=" + dir.string() + " " + HS_SOURCE_DIR + "/scripts/local-setup.sh >/dev/null";
-    if (std::system(setup.c_str()) != 0) return;
-    std::ofstream(dir / "standin" / "standin.properties") << "delay_ms=0\nad.fill=fail\nad.load_ms=0\n";
-    fs::copy_file(dir / "sdk-token.key", dir / "standin" / "sdk-token.key", fs::copy_options::overwrite_existing);
-    port = FreePort();
-    const std::string d = dir.string();
     std::string error;
-    ok = server.Ensure("127.0.0.1", port, std::string(HS_BINARY_DIR) + "/server/homestead-server",
-                       {"--db", d + "/game.db", "--cert", d + "/server-cert.pem", "--key", d + "/server-key.pem",
-                        "--token-secret", d + "/sdk-token.key", "--data", std::string(HS_SOURCE_DIR) + "/server/data",
-                        "--port", std::to_string(port), "--quiet"},
-                       15000, &error);
-    if (!ok) std::fprintf(stderr, "bench_startup: server: %s\n", error.c_str());
-  }
-  ~Setup() {
-    server.Stop();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ok = server.Start(hstest::LocalServerOptions("hs_bench_startup", false), &error);
+    standinDir = server.Dir() / "standin";
+    ok = ok && server.WriteStandInFolder(standinDir, "delay_ms=0\nad.fill=fail\nad.load_ms=0\n", &error);
+    if (!ok) std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
   }
 };
 
@@ -87,11 +55,11 @@ Run Launch(int fps) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     const std::string exe = std::string(HS_BINARY_DIR) + "/src/app/homestead";
-    const std::string server = "127.0.0.1:" + std::to_string(s.port);
-    const std::string standin = (s.dir / "standin").string();
+    const std::string server = s.server.Host();
+    const std::string standin = s.standinDir.string();
     const std::string fpsText = std::to_string(fps);
     execl(exe.c_str(), exe.c_str(), "--headless", "--no-server", "--server", server.c_str(), "--ca-file",
-          (s.dir / "server-cert.pem").c_str(), "--standin-dir", standin.c_str(), "--quit-after-game", "1", "--fps",
+          s.server.CaFile().c_str(), "--standin-dir", standin.c_str(), "--quit-after-game", "1", "--fps",
           fpsText.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

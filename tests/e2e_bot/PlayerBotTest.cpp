@@ -2,30 +2,18 @@
 // development mode and the Java stand-in. It plays by tapping what is on screen, and after every
 // step checks that the balances and plots shown are what the server stored. One screenshot a step
 // goes to <build>/screenshots/bot/.
-#include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <thread>
 
-#include "LocalServer.h"
+#include "support/HeadlessGame.h"
+#include "support/LocalServerFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestDriver.h"
-#include "engine/input/Input.h"
-#include "engine/java/DesktopJvm.h"
-#include "engine/java/JavaClass.h"
-#include "engine/platform/Services.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -40,7 +28,6 @@
 #include "game/guide/GuideManager.h"
 #include "game/guide/GuideModule.h"
 #include "game/guide/GuidePanel.h"
-#include "game/net/AppConfig.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
@@ -57,101 +44,19 @@ using nlohmann::json;
 
 namespace {
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+using namespace hstest;
 
-size_t Collect(char* data, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(data, size * n);
-  return size * n;
-}
-
-// The server, the stand-in VM and a data folder, once for the process (a process has one VM).
+// The server and the stand-in VM, once for the process (a process has one VM).
 struct World {
-  fs::path dir;
-  int port = 0;
-  app::LocalServer server;
+  LocalServerFixture server;
   bool ok = false;
   std::string error;
-
-  World() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    dir = fs::temp_directory_path() / ("hs_e2e_bot_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string setup =
-        std::string("HOMESTEAD_VAR=") + dir.string() + " " + HS_SOURCE_DIR + "/scripts/local-setup.sh >/dev/null";
-    if (std::system(setup.c_str()) != 0) {
-      error = "local-setup failed";
-      return;
-    }
-    std::ofstream(dir / "standin.properties") << "delay_ms=1\nad.fill=fail\nad.load_ms=1\n";
-    port = FreePort();
-    const std::string d = dir.string();
-    if (!server.Ensure("127.0.0.1", port, std::string(HS_BINARY_DIR) + "/server/homestead-server",
-                       {"--dev", "--db", d + "/game.db", "--cert", d + "/server-cert.pem", "--key", d + "/server-key.pem",
-                        "--token-secret", d + "/sdk-token.key", "--data", std::string(HS_SOURCE_DIR) + "/server/data",
-                        "--port", std::to_string(port), "--quiet"},
-                       15000, &error))
-      return;
-    eng::DesktopJvmSettings js;
-    js.dataDir = d;
-    if (!eng::StartDesktopJvm(js, &error)) return;
-    AppConfig config = AppConfig::Get();
-    config.uri = "127.0.0.1:" + std::to_string(port);
-    config.caFile = d + "/server-cert.pem";
-    AppConfig::Use(config);
-    eng::Prefs::ConfigureShared({dir / "prefs"});
-    ok = true;
-  }
-  ~World() {
-    server.Stop();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  // A development call, blocking (the game's own requests go through its transport). Answers
-  // the envelope's data, or null.
-  json Dev(const std::string& path, const json* body = nullptr) const {
-    CURL* c = curl_easy_init();
-    std::string out;
-    const std::string url = "https://127.0.0.1:" + std::to_string(port) + path;
-    const std::string text = body ? body->dump() : "";
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_CAINFO, (dir / "server-cert.pem").c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 10L);
-    if (body) curl_easy_setopt(c, CURLOPT_POSTFIELDS, text.c_str());
-    const CURLcode rc = curl_easy_perform(c);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(c);
-    if (rc != CURLE_OK) return nullptr;
-    json j = json::parse(out, nullptr, false);
-    return j.is_object() && j.contains("data") ? j["data"] : json();
-  }
+  World() { ok = server.Start(hstest::LocalServerOptions("hs_e2e_bot"), &error) && server.ConnectGame(&error); }
 };
 
 World& TheWorld() {
   static World w;
   return w;
-}
-
-// Everything under `root` named `name`, depth first.
-void FindAll(eng::SceneObject* root, const std::string& name, std::vector<eng::SceneObject*>& out) {
-  if (!root) return;
-  if (root->Name() == name) out.push_back(root);
-  for (eng::SceneObject* c : root->Children()) FindAll(c, name, out);
 }
 
 class PlayerBot : public ::testing::Test {
@@ -161,54 +66,15 @@ class PlayerBot : public ::testing::Test {
     ASSERT_TRUE(w.ok) << w.error;
     shots = fs::path(HS_BINARY_DIR) / "screenshots" / "bot";
     fs::create_directories(shots);
-    eng::InstallServices(driver.GetEngine());
-    eng::ViewOptions vo;
-    vo.backend = eng::RenderBackend::Offscreen;
-    vo.width = 750;
-    vo.height = 1624;
-    vo.readDisplaySettings = false;
-    std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), vo, &error)) << error;
-    eng::Prefs::Shared().DeleteAll();
-    RegisterHomestead();
-    RegisterGuide();
   }
   void TearDown() override { eng::View::Stop(); }
 
-  // Frames of `dt` game seconds with a little real time each, so the server and the stand-in answer.
   bool RunUntil(const std::function<bool()>& done, double seconds = 20, double dt = 1.0 / 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      driver.Step(1, dt);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return RunFramesUntil(driver, done, seconds, dt);
   }
-  void Frames(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) {
-      driver.Step(1, dt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  // Screen point of a widget's centre, through the UI camera.
-  static eng::Point2 ScreenOf(eng::SceneObject* widget) {
-    eng::Point2 c[4];
-    eng::RectOf(widget)->GetWorldCorners(c);
-    return eng::Camera::UI()->WorldToScreenPoint({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
-  }
-  // Screen point of a world object, through the world camera.
-  static eng::Point2 ScreenOfWorld(eng::SceneObject* obj) {
-    const eng::Vec3 p = obj->GetTransform().position();
-    return eng::Camera::World()->WorldToScreenPoint({p.x, p.y});
-  }
-  void Tap(eng::Point2 at) {
-    eng::Input::Get().PointerDown(at);
-    Frames(1);
-    eng::Input::Get().PointerUp(at);
-    Frames(2);
-  }
+  void Frames(int n, double dt = 1.0 / 60) { RunFrames(driver, n, dt); }
+  static eng::Point2 ScreenOf(eng::SceneObject* widget) { return ScreenPointOf(widget); }
+  void Tap(eng::Point2 at) { TapAt(driver, at, 2); }
 
   void Shot(const std::string& name) {
     Frames(20);  // pictures that were still decoding land first
@@ -223,8 +89,8 @@ class PlayerBot : public ::testing::Test {
         [&](MainSceneLogic* l, int) { found = l ? l->mCtrl : nullptr; }, 0);
     return found;
   }
-  json Stored() { return TheWorld().Dev("/dev/player?uid=" + uid); }
-  int64_t ServerNowMs() { return TheWorld().Dev("/dev/clock").value("now_ms", int64_t{0}); }
+  json Stored() { return TheWorld().server.Player(uid); }
+  int64_t ServerNowMs() { return TheWorld().server.ServerNowMs(); }
   json Plot(const json& stored, int p) {
     for (const json& s : stored["slots"])
       if (s["id"] == 101 + p) return s;
@@ -295,14 +161,7 @@ class PlayerBot : public ::testing::Test {
     Tap(ScreenOf(Panel()->mCtrl->plantbtnList[p]->Owner()));
     const bool panel = RunUntil([] { return UIManager::Instance()->IsShowPanel("PlantPanel"); }, 2);
     if (panel) {
-      std::vector<eng::SceneObject*> buttons;
-      FindAll(UIManager::Instance()->Root(), "plant_btn", buttons);
-      eng::SceneObject* first = nullptr;
-      for (eng::SceneObject* b : buttons)
-        if (b->ActiveInHierarchy()) {
-          first = b;
-          break;
-        }
+      eng::SceneObject* first = FindShownNamed(UIManager::Instance()->Root(), "plant_btn");
       ASSERT_NE(first, nullptr) << "planting panel without a plant button";
       Tap(ScreenOf(first));
     } else {
@@ -324,14 +183,9 @@ class PlayerBot : public ::testing::Test {
 };
 
 TEST_F(PlayerBot, PlaysTheFirstRound) {
-  std::string error;
-  ASSERT_NE(StartGame(&error), nullptr) << error;
-
   // 1. Reach the game: the main panel over the world, the player's record in.
-  ASSERT_TRUE(RunUntil([] {
-    IState* s = StateMachine::Instance()->CurrentState();
-    return s && s->GetStateId() == 2 && UIManager::Instance()->GetUI<MainPanel>() && GameManager::Instance()->LoginSuccess;
-  }, 40)) << "the game did not start";
+  std::string error;
+  ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 40)) << error;
   uid = NetDataManager::Instance()->tLoginJsonData.id;
   ASSERT_FALSE(uid.empty());
   ASSERT_TRUE(RunUntil([&] { return Look(0).empty() && BubbleShown(0) && Caption(0) == "播种"; }, 20))
@@ -372,8 +226,7 @@ TEST_F(PlayerBot, PlaysTheFirstRound) {
   // follows in one-second frames (its count-down ticks once a second).
   const int64_t growMs = Plot(Stored(), free.front())["end_ms"].get<int64_t>() - ServerNowMs();
   const int wait = static_cast<int>(growMs / 1000) + 2;
-  const json advance = {{"advance_seconds", wait}};
-  TheWorld().Dev("/dev/clock", &advance);
+  TheWorld().server.AdvanceClock(wait);
   Frames(wait + 1, 1.0);
   ASSERT_TRUE(RunUntil([&] { return Caption(free.back()) == "收获" && BubbleShown(free.back()); }, 15))
       << "no harvest bubble";
@@ -395,13 +248,7 @@ TEST_F(PlayerBot, PlaysTheFirstRound) {
   if (RunUntil([] { return UIManager::Instance()->IsShowPanel("OrderCompletePanel"); }, 3)) {
     Frames(30);
     Shot("06_order_complete");
-    std::vector<eng::SceneObject*> close;
-    FindAll(UIManager::Instance()->Root(), "close_btn", close);
-    for (eng::SceneObject* b : close)
-      if (b->ActiveInHierarchy()) {
-        Tap(ScreenOf(b));
-        break;
-      }
+    if (eng::SceneObject* b = FindShownNamed(UIManager::Instance()->Root(), "close_btn")) Tap(ScreenOf(b));
   } else {
     std::cout << "[bot] order completion panel not in the build: the bot refreshes the balances as it would\n";
     GameManager::Instance()->UpdateUserdata(nullptr);

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "LocalServer.h"
+#include "support/FreePort.h"
 
 namespace {
+
+using hstest::FreePort;
 
 // A listening loopback socket on a free port, closed with the object.
 struct Listener {
@@ -30,11 +33,6 @@ struct Listener {
     if (fd >= 0) close(fd);
   }
 };
-
-int FreePort() {
-  Listener l;
-  return l.port;  // closed again when l goes
-}
 
 TEST(LocalServer, SplitsHostAndPort) {
   struct Case {

@@ -1,28 +1,20 @@
 // The whole start-up chain, headless: the real client against the real game server and the Java
 // stand-in, from the first scene to the Game state, and its failure paths with their panels.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
-#include "LocalServer.h"
+#include "support/HeadlessGame.h"
+#include "support/LocalServerFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestDriver.h"
-#include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/SanitizerNotes.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/View.h"
 #include "game/config/ConfigTables.h"
@@ -34,7 +26,6 @@
 #include "game/core/launch/GameBoot.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
-#include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/SdkMain.h"
@@ -49,65 +40,16 @@ HS_CONFIG_TABLE(CNoSuchTableConfig, NoSuchTableConfig, AdvertInfo, ad_name)
 
 namespace {
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+using hstest::StandInSet;
 
 // One server, one stand-in VM and one data folder for the whole suite (a process has one VM).
 struct World {
-  fs::path dir;
-  int port = 0;
-  app::LocalServer server;
+  hstest::LocalServerFixture server;
   bool ok = false;
   std::string error;
-
-  World() {
-    dir = fs::temp_directory_path() / ("hs_e2e_startup_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string setup =
-        std::string("HOMESTEAD_VAR=") + dir.string() + " " + HS_SOURCE_DIR + "/scripts/local-setup.sh >/dev/null";
-    if (std::system(setup.c_str()) != 0) {
-      error = "local-setup failed";
-      return;
-    }
-    std::ofstream(dir / "standin.properties") << "delay_ms=1\nad.fill=fail\nad.load_ms=1\n";
-    port = FreePort();
-    const std::string d = dir.string();
-    if (!server.Ensure("127.0.0.1", port, std::string(HS_BINARY_DIR) + "/server/homestead-server",
-                       {"--db", d + "/game.db", "--cert", d + "/server-cert.pem", "--key", d + "/server-key.pem",
-                        "--token-secret", d + "/sdk-token.key", "--data", std::string(HS_SOURCE_DIR) + "/server/data",
-                        "--port", std::to_string(port), "--quiet"},
-                       15000, &error))
-      return;
-    eng::DesktopJvmSettings js;
-    js.dataDir = d;
-    if (!eng::StartDesktopJvm(js, &error)) return;
-    AppConfig config = AppConfig::Get();
-    config.uri = "127.0.0.1:" + std::to_string(port);
-    config.caFile = d + "/server-cert.pem";
-    AppConfig::Use(config);
-    eng::Prefs::ConfigureShared({dir / "prefs"});
-    ok = true;
-  }
-  ~World() {
-    server.Stop();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Events() const {
-    std::ifstream in(dir / "standin" / "events.jsonl");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  World() { ok = server.Start(hstest::LocalServerOptions("hs_e2e_startup", false), &error) && server.ConnectGame(&error); }
+  const std::filesystem::path& dir() const { return server.Dir(); }
+  std::string Events() const { return server.StandInEvents(); }
 };
 
 World& TheWorld() {
@@ -115,9 +57,7 @@ World& TheWorld() {
   return w;
 }
 
-void StandIn(const std::string& key, const std::string& value) {
-  eng::JavaClass("com.homestead.standin.StandIn").CallStatic<void>("set", key, value);
-}
+void StandIn(const std::string& key, const std::string& value) { StandInSet(key, value); }
 
 int StateId() {
   IState* s = StateMachine::Instance()->CurrentState();
@@ -135,14 +75,8 @@ class StartupChain : public ::testing::Test {
     World& w = TheWorld();
     ASSERT_TRUE(w.ok) << w.error;
     ResetGame();
-    eng::InstallServices(driver.GetEngine());
-    eng::ViewOptions vo;
-    vo.backend = eng::RenderBackend::None;
-    vo.width = 750;
-    vo.height = 1624;
-    vo.readDisplaySettings = false;
     std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), vo, &error)) << error;
+    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::None, &error)) << error;
   }
   void TearDown() override {
     eng::View::Stop();
@@ -151,21 +85,8 @@ class StartupChain : public ::testing::Test {
 
   // Every run of the chain starts from nothing: the plain singletons and tables of the last run go.
   static void ResetGame() {
-    eng::Platform::ResetQuitForTest();
-    UIManager::ResetForTests();
-    EventManager::ClearAllEvent();
-    Timer::RemoveUpdate("GameManager");
-    Timer::RemoveUpdate("CommonTips");
-    StateMachine::DestroyInstance();
-    GameManager::DestroyInstance();
-    DataManager::DestroyInstance();
-    NetDataManager::DestroyInstance();
-    TaskQueue::DestroyInstance();
-    SdkMain::DestroyInstance();
-    HttpHeaders::Shared().Clear();
-    Launcher::scenePlainEdition = HS_WHITE_PACK;
-    eng::Prefs::Shared().DeleteAll();
-    eng::JavaClass("com.homestead.standin.StandIn").CallStatic<void>("reset");
+    hstest::ResetGameForTests();
+    hstest::StandInReset();
   }
 
   CommonTipsPanel* Box() { return UIManager::Instance()->GetUI<CommonTipsPanel>(); }
@@ -173,13 +94,7 @@ class StartupChain : public ::testing::Test {
 
   // Frames with a little real time each, so that the server and the stand-in can answer.
   bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      driver.Step(1);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return hstest::RunFramesUntil(driver, done, seconds);
   }
 
   eng::TestDriver driver{1.0 / 60};
@@ -277,7 +192,7 @@ TEST_F(StartupChain, UnclassifiedGuestLoginFailureStillOffersARetry) {
 
 TEST_F(StartupChain, RefusedServerLoginRetriesTwiceThenQuits) {
   // A token the server cannot verify: the server refuses every login.
-  const fs::path wrong = TheWorld().dir / "wrong-token.key";
+  const fs::path wrong = TheWorld().dir() / "wrong-token.key";
   std::ofstream(wrong) << "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
   StandIn("token.secret_file", wrong.string());
   std::string error;

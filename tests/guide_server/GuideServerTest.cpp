@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "GuideFixture.h"
-#include "ServerProcess.h"
+#include "support/LocalServerFixture.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
@@ -33,13 +33,17 @@ namespace {
 
 class GuideServer : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server_ = new nettest::ServerProcess(); }
+  static void SetUpTestSuite() {
+    server_ = new hstest::LocalServerFixture();
+    if (!server_->Start(hstest::LocalServerOptions("hs_guide_server"), &serverError_)) serverError_ = "server: " + serverError_;
+  }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
   }
 
   void SetUp() override {
+    ASSERT_TRUE(server_->Running()) << serverError_;
     prefs = std::filesystem::temp_directory_path() / ("hs_guide_server_" + std::to_string(::getpid()));
     eng::Prefs::ConfigureShared({prefs});
     AppConfig config;
@@ -106,7 +110,8 @@ class GuideServer : public ::testing::Test {
         3000));
   }
 
-  static inline nettest::ServerProcess* server_ = nullptr;
+  static inline hstest::LocalServerFixture* server_ = nullptr;
+  static inline std::string serverError_;
   eng::TestDriver driver{1.0 / 60};
   std::filesystem::path prefs;
   std::shared_ptr<int> count = std::make_shared<int>(0);
