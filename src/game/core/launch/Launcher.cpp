@@ -19,7 +19,9 @@ constexpr float kDesignAspect = 750.f / 1624.f;
 
 bool Launcher::IsWhitePack() {
   if (Launcher::HasInstance()) return Launcher::Instance()->isWhitePack;
-  return HS_WHITE_PACK;
+  // Before the first scene has made the launcher: the value it will carry (the build setting
+  // unless a scene or a test set it).
+  return scenePlainEdition;
 }
 
 void Launcher::Init() {

@@ -18,7 +18,7 @@ class Launcher : public Single<Launcher> {
   // The engine's pause (true) and resume (false) notice.
   void OnApplicationPause(bool paused);
 
-  // isWhitePack of the running launcher; the build setting before one exists.
+  // isWhitePack of the running launcher; scenePlainEdition before one exists.
   static bool IsWhitePack();
 
   // Fits the main camera to the screen's aspect (portrait 750 x 1624 design).
