@@ -1,10 +1,13 @@
 // The advert gate against the real ad service and the stand-in's advert manager: what each kind of
 // advert reports, in which order, and when a scene cools down.
 #include "AdFixture.h"
+#include "support/LeaveAfterTests.h"
 
 using namespace adtest;
 using Names = std::vector<std::string>;
 
+// Torn down in reverse: the VM's folder goes first, then the process leaves.
+static const auto* const kLeave = ::testing::AddGlobalTestEnvironment(new hstest::LeaveAfterTests(nullptr));
 static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new sdktest::JvmEnvironment);
 
 namespace {

@@ -1,29 +1,21 @@
 #pragma once
-// The game's UI on a test engine without a window: the design-size phone screen, the engine's and
-// the start-up chain's panel types, the cameras, "UIRoot" and the Timer, as the first scene has them.
+// The game's UI on a headless view: the engine's and the start-up chain's panel types, the cameras,
+// "UIRoot" and the Timer, as the first scene has them.
 #include <string>
 
-#include "engine/core/TestDriver.h"
-#include "engine/platform/Services.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/View.h"
 #include "game/core/Timer.h"
 #include "game/core/launch/LaunchComponents.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/GameWidgets.h"
+#include "support/HeadlessGame.h"
 
 namespace hstest {
 
 // False with `error` when the view cannot start. Stop it with eng::View::Stop().
 inline bool StartHeadlessUi(eng::TestDriver& driver, std::string* error) {
-  eng::InstallServices(driver.GetEngine());
-  eng::ViewOptions vo;
-  vo.backend = eng::RenderBackend::None;
-  vo.width = 750;
-  vo.height = 1624;
-  vo.readDisplaySettings = false;
-  vo.insets = eng::SafeInsets{};
-  if (!eng::View::Start(driver.GetEngine(), vo, error)) return false;
+  if (!StartHeadlessView(driver, eng::RenderBackend::None, error)) return false;
   eng::RegisterUIComponents();
   RegisterGameWidgets();
   RegisterLaunch();

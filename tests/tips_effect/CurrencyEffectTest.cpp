@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -66,8 +65,6 @@ float Distance(eng::Point2 a, eng::Point2 b) { return std::hypot(a.x - b.x, a.y 
 
 class CurrencyEffect : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ::setenv("SDL_AUDIODRIVER", "dummy", 0); }
-
   void SetUp() override {
     AppConfig config = AppConfig::Get();
     config.uri = "127.0.0.1:9";  // nothing answers; the main panel's requests fail quietly
