@@ -244,17 +244,19 @@ TEST_F(AdGate, InterstitialPreloadThenShow) {
 // Two clicks on one advert send one "ad_click". The mark goes when the advert closes, except in the
 // plain mode of LoadAndShowAdv, where a placement's click is reported once per run.
 TEST_F(AdGate, OneClickReportPerShowing) {
-  enum class How { Preloaded, CoolDownMode, PlainMode };
+  enum class How { Preloaded, CoolDownMode, PlainMode, Feed };
   struct Case {
     const char* name;
     int id;
     How how;
+    int adType;
     int secondShowingClicks;
   };
   const std::vector<Case> cases = {
-      {"preloaded interstitial", kHarvestInterstitial, How::Preloaded, 1},
-      {"cool-down mode", kPlantPanelInterstitial, How::CoolDownMode, 1},
-      {"plain mode", kPlantDoneInterstitial, How::PlainMode, 0},
+      {"preloaded interstitial", kHarvestInterstitial, How::Preloaded, 3, 1},
+      {"cool-down mode", kPlantPanelInterstitial, How::CoolDownMode, 3, 1},
+      {"plain mode", kPlantDoneInterstitial, How::PlainMode, 3, 0},
+      {"feed, taken off with its panel", kOrderFeed, How::Feed, 2, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,28 +266,38 @@ TEST_F(AdGate, OneClickReportPerShowing) {
       SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
       const int before = Count("ad_click");
       Overlay();
-      if (c.how == How::Preloaded) {
-        Global::LoadInterstitialAd(c.id);
-        ASSERT_TRUE(Wait([&] { return AdService::Instance()->GetAdInfo(id)->status == EAdStatus::Loaded; }));
-        Global::ShowInterstitialAdv(c.id);
-      } else {
-        Global::LoadAndShowAdv(c.id, nullptr, c.how == How::CoolDownMode, EAdType::Interstitial);
+      switch (c.how) {
+        case How::Preloaded:
+          Global::LoadInterstitialAd(c.id);
+          ASSERT_TRUE(Wait([&] { return AdService::Instance()->GetAdInfo(id)->status == EAdStatus::Loaded; }));
+          Global::ShowInterstitialAdv(c.id);
+          break;
+        case How::Feed:
+          Global::LoadAndShowFeedAd(c.id, "CommonTips");
+          break;
+        default:
+          Global::LoadAndShowAdv(c.id, nullptr, c.how == How::CoolDownMode, EAdType::Interstitial);
       }
       ASSERT_TRUE(Wait([&] { return Count("ad_show") == showing + 1; }));
       ASSERT_TRUE(Overlay().IsShowing());
-      Tap(375, 812);
-      Tap(375, 812);
+      // The middle of the card: of the screen, or of the banner in the bottom quarter.
+      const float y = c.how == How::Feed ? 1218 + 203 : 812;
+      Tap(375, y);
+      Tap(375, y);
       Settle();
       EXPECT_EQ(Count("ad_click") - before, showing == 0 ? 1 : c.secondShowingClicks);
-      TapClose();
-      ASSERT_TRUE(Wait([&] { return Count("ad_close") == showing + 1; }));
+      if (c.how == How::Feed)
+        Global::CloseFeedAd(c.id);
+      else
+        TapClose();
+      ASSERT_TRUE(Wait([&] { return Count("ad_close") == showing + 1 && !Overlay().IsShowing(); }));
       EXPECT_EQ(Global::isClick.count(id), c.secondShowingClicks == 0 ? 1u : 0u);
       Advance(Cd(c.id) + 1);
       ASSERT_FALSE(Cooling(c.id));
     }
     for (const auto& e : Events())
       if (e.name == "ad_click")
-        EXPECT_EQ(e.props, nlohmann::json({{"ad_scene", Placement(c.id).ad_scenes_name}, {"ad_type", 3}, {"major_placement_id", id}}));
+        EXPECT_EQ(e.props, nlohmann::json({{"ad_scene", Placement(c.id).ad_scenes_name}, {"ad_type", c.adType}, {"major_placement_id", id}}));
   }
 }
 
