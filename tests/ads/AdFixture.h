@@ -99,6 +99,10 @@ class AdGate : public sdktest::SdkTest {
     GameManager::Instance()->advCountDown.clear();
     GameManager::Instance()->heartbeatCountDown = GameManager::heartbeatCoolDown;
     eng::Screen::Set(750, 1624);
+    ForgetEvents();
+  }
+  // Events and marks from here on only.
+  void ForgetEvents() {
     base = Journal().size();
     synced = 0;
     timeline.clear();

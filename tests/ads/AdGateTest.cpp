@@ -301,17 +301,18 @@ TEST_F(AdGate, OneClickReportPerShowing) {
   }
 }
 
-// A feed advert sits on the bottom quarter of the screen (integer division), while its panel is open.
+// A feed advert sits on the bottom quarter of the screen (integer division), while its panel is
+// open. The screen is measured at each showing: the desktop window may have changed size.
 TEST_F(AdGate, FeedAdvertTakesTheBottomQuarter) {
   struct Case {
     int w, h, y, quarter;
   };
   const std::vector<Case> cases = {{750, 1624, 1218, 406}, {720, 1281, 961, 320}, {1080, 2343, 1758, 585}};
+  const std::string id = Placement(kOrderFeed).mPlacementId;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    ResetAds();
+    ForgetEvents();
     eng::Screen::Set(c.w, c.h);
-    const std::string id = Placement(kOrderFeed).mPlacementId;
     Global::LoadAndShowFeedAd(kOrderFeed, "CommonTips");
     ASSERT_TRUE(Wait([&] { return Count("ad_show") == 1; }));
     const std::string w = std::to_string(c.w), q = std::to_string(c.quarter);
@@ -330,6 +331,7 @@ TEST_F(AdGate, FeedAdvertTakesTheBottomQuarter) {
     EXPECT_EQ(AdService::Instance()->GetAdInfo(id)->status, EAdStatus::None);
     EXPECT_TRUE(Cooling(kOrderFeed));
     for (const auto& e : Events()) EXPECT_EQ(e.props["ad_type"], 2) << e.name;
+    Advance(Cd(kOrderFeed) + 1);
   }
 }
 

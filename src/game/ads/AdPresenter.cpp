@@ -9,6 +9,7 @@
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/net/login/NetDataManager.h"
+#include "game/sdk/AdLoader.h"
 #include "game/sdk/AdService.h"
 #include "game/sdk/AdTypes.h"
 #include "game/ui/Global.h"
@@ -162,8 +163,12 @@ void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
   SendTrigger(*p, t);
   const int w = eng::Screen::Width();
   const int h = eng::Screen::Height();
+  const AdRect area{0, h - h / 4, w, h / 4};
   AdParamBuilder placed = *p;
-  placed.SetViewSize(AdRect{0, h - h / 4, w, h / 4});
+  placed.SetViewSize(area);
+  // A placement shown before loads and shows from its record's own copy: that copy takes the area
+  // too, as the window may have changed size since.
+  if (auto info = AdLoader::Instance()->GetAdInfo(placement)) info->adParam.SetViewSize(area);
   AdService::Instance()->LoadAndShow(
       EAdType::Feed, placed,
       [=](bool flag) {
