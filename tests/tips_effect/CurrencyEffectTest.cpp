@@ -14,7 +14,9 @@
 #include "engine/render/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/View.h"
+#include "game/config/loader/DataManager.h"
 #include "game/core/launch/Launcher.h"
+#include "game/guide/GuideManager.h"
 #include "game/core/resource/MusicManager.h"
 #include "game/core/resource/PoolManager.h"
 #include "game/net/AppConfig.h"
@@ -82,6 +84,10 @@ class CurrencyEffect : public ::testing::Test {
 
   void TearDown() override {
     driver.GetEngine().RemovePhaseHook(hook);
+    // The panels' own exits: their per-frame steps and listeners must not outlive them.
+    if (auto* m = ui->GetUI<MainPanel>()) m->OnExit();
+    if (GuideManager::HasInstance()) GuideManager::DestroyInstance();
+    DataManager::DestroyInstance();
     Timer::RemoveUpdate("CommonTips");
     UIManager::ResetForTests();
     PoolManager::Instance()->Clear();
@@ -299,6 +305,39 @@ TEST_F(CurrencyEffect, AmountsByEdition) {
     EXPECT_LT(rec.flights.front().start - t0, 3 * kFrame);
     Seconds(1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The main panel going away mid-effect: icons in flight still go back to the pool, the later waves
+// send none, and the layer is free for the next effect.
+TEST_F(CurrencyEffect, MainPanelClosingMidEffect) {
+  OpenMainPanel();
+  Global::ShowCommonEffs(100, 50, 0);
+  Seconds(0.05);
+  ASSERT_EQ(rec.flights.size(), 2u);
+  ui->CloseUI("MainPanel");
+  main = nullptr;
+  Seconds(1);
+  EXPECT_FALSE(tips->isPlayingEff);
+  EXPECT_EQ(rec.flights.size(), 2u) << "no waves after the panel closed";
+  EXPECT_TRUE(rec.pops.empty());
+  for (const auto& [type, icons] : rec.icons)
+    for (eng::SceneObject* icon : icons) EXPECT_FALSE(icon->ActiveSelf());
+
+  Global::ShowCommonEffs(0, 5, 0);
+  Seconds(0.5);
+  EXPECT_EQ(rec.flights.size(), 2u) << "dropped while no main panel is open";
+  EXPECT_TRUE(tips->currencyEffsQueue.empty());
+
+  OpenMainPanel();
+  Reset();
+  Global::ShowCommonEffs(0, 5, 0);
+  Seconds(1);
+  EXPECT_EQ(rec.Flights(E_CurrencyType::Coin), 3);
+  EXPECT_EQ(rec.PopTexts(E_CurrencyType::Coin), std::vector<std::string>{"+5"});
 }
 
 }  // namespace
