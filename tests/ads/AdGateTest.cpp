@@ -112,6 +112,36 @@ TEST_F(AdGate, RewardedVideoWatchedToTheReward) {
   }
 }
 
+// Splash and interstitial adverts succeed as soon as they are on screen; no video to complete.
+TEST_F(AdGate, OtherKindsSucceedOnceOnScreen) {
+  struct Case {
+    const char* name;
+    int id;
+    EAdType type;
+    const char* showCall;
+    std::string showArgs;
+  };
+  const std::vector<Case> cases = {
+      {"splash", 0, EAdType::Splash, "SplashAdShow", Placement(0).mPlacementId + "|activity"},
+      {"interstitial", kPlantDoneInterstitial, EAdType::Interstitial, "InterstitialAdShow",
+       Placement(kPlantDoneInterstitial).mPlacementId},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAds();
+    int closes = 0;
+    Global::LoadAndShowAdv(
+        c.id, [&](bool ok) { Mark(ok ? "succcb(true)" : "succcb(false)"); }, false, c.type, [&] { ++closes; });
+    ASSERT_TRUE(Wait([&] { return Count("ad_close") == 1; }));
+    Settle();
+    EXPECT_EQ(Timeline(), (Names{"ad_trigger", "adscenario_start", "ad_show", "succcb(true)", "ad_close"}));
+    for (const auto& e : Events()) EXPECT_EQ(e.props["ad_type"], static_cast<int>(c.type)) << e.name;
+    EXPECT_EQ(sdktest::LastCall(c.showCall), c.showArgs);
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(Cooling(c.id)) << "the plain mode starts no cool-down";
+  }
+}
+
 TEST_F(AdGate, RewardedVideoNotEarned) {
   struct Case {
     const char* name;
