@@ -116,19 +116,21 @@ bool LocalServer::Ensure(const std::string& host, int port, const std::string& p
   return false;
 }
 
-void LocalServer::Stop() {
-  if (pid_ <= 0) return;
+bool LocalServer::Stop(int graceMs) {
+  if (pid_ <= 0) return true;
   kill(pid_, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+  do {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
-      return;
+      return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < deadline);
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  return false;
 }
 
 }  // namespace app

@@ -28,7 +28,9 @@ class LocalServer {
   // Whether this object started the server (and will stop it).
   bool Started() const { return pid_ > 0; }
   // Asks the started server to stop (SIGTERM) and reaps it; nothing when it was already running.
-  void Stop();
+  // A server still there after graceMs is killed; false then.
+  bool Stop(int graceMs = 2000);
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -1,17 +1,25 @@
 // Desktop entry point: makes sure the local game server is up, starts the embedded JVM with the
 // platform stand-in, opens the window and runs the game until the player quits.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LocalServer.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/http/HttpClient.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Services.h"
@@ -26,8 +34,43 @@
 
 namespace {
 
+// A quit asked for by a signal, and how long the quit may take before the process just leaves:
+// a frame stuck in a platform call or a shutdown step that hangs must not keep the game alive.
+constexpr auto kQuitGrace = std::chrono::seconds(5);
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+int gQuitPipe[2] = {-1, -1};  // wakes the quit watchdog
+
+void ArmQuitWatchdog() {
+  const char c = 1;
+  if (gQuitPipe[1] >= 0) (void)!write(gQuitPipe[1], &c, 1);
+}
+
+void OnSignal(int sig) {
+  // A second signal means the player is done waiting.
+  if (gStop) _exit(128 + sig);
+  gStop = sig;
+  ArmQuitWatchdog();
+}
+
+void InstallQuitHandling() {
+  if (pipe2(gQuitPipe, O_CLOEXEC) == 0) {
+    std::thread([] {
+      char c = 0;
+      while (read(gQuitPipe[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      std::this_thread::sleep_for(kQuitGrace);
+      const char msg[] = "[error] homestead: the quit did not finish in time; leaving now\n";
+      (void)!write(STDERR_FILENO, msg, sizeof msg - 1);
+      // The local server goes too: it was started with the parent-death signal.
+      _exit(gStop ? 128 + gStop : 1);
+    }).detach();
+  }
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
 
 struct Options {
   bool headless = false;  // no window: logic only (CI, benchmarks)
@@ -35,7 +78,8 @@ struct Options {
   long frames = -1;        // stop after this many frames (-1: until quit)
   std::string server;      // host:port of the game server instead of the settings' one
   std::string caFile;      // the server's certificate instead of the settings' one
-  std::string standinDir;  // the stand-in's settings and files (default: the checkout's var/)
+  std::string standinDir;  // the stand-in's settings and files (default: the data folder)
+  std::string dataDir;     // the local data folder (default: the checkout's var/)
   long quitAfterGame = -1;
   int fps = 60;  // frame pacing; 0 runs frames back to back  // frames after Game.OnEnter before quitting (benchmarks)
   std::string screenshot;  // a PNG of the last frame before --frames ends (or of frame 120)
@@ -57,6 +101,8 @@ Options Parse(int argc, char** argv) {
       o.caFile = argv[++i];
     else if (a == "--standin-dir" && i + 1 < argc)
       o.standinDir = argv[++i];
+    else if (a == "--data-dir" && i + 1 < argc)
+      o.dataDir = argv[++i];
     else if (a == "--fps" && i + 1 < argc)
       o.fps = std::atoi(argv[++i]);
     else if (a == "--quit-after-game" && i + 1 < argc)
@@ -69,12 +115,12 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The server as scripts/server.sh starts it, with the checkout's local data.
-std::vector<std::string> ServerArgs(int port) {
+// The server as scripts/server.sh starts it, with the local data folder's files.
+std::vector<std::string> ServerArgs(const std::string& var, int port) {
   const std::string root = HS_SOURCE_DIR;
-  return {"--db",   root + "/var/homestead.db",   "--cert",         root + "/var/server-cert.pem",
-          "--key",  root + "/var/server-key.pem", "--token-secret", root + "/var/sdk-token.key",
-          "--data", root + "/server/data",        "--port",         std::to_string(port),
+  return {"--db",   var + "/homestead.db",   "--cert",         var + "/server-cert.pem",
+          "--key",  var + "/server-key.pem", "--token-secret", var + "/sdk-token.key",
+          "--data", root + "/server/data",   "--port",         std::to_string(port),
           "--quiet"};
 }
 
@@ -103,27 +149,47 @@ int PauseWatch(void*, SDL_Event* e) {
   return 1;
 }
 
+// Every way out after the Java VM started: the local server is stopped first, and the process
+// leaves without static destruction, since the VM cannot be unloaded and its threads would see the
+// engine's singletons torn down under them.
+[[noreturn]] void Leave(app::LocalServer& server, int code) {
+  ArmQuitWatchdog();  // the shutdown is bounded too
+  // Kept connections would hold the local server in its keep-alive wait until it is killed.
+  eng::HttpClient::Shared().Reset();
+  eng::View::Stop();
+  if (server.Started()) {
+    if (server.Stop())
+      eng::Log::Message("homestead: stopped the local game server");
+    else
+      eng::Log::Warning("homestead: the local game server did not stop in time and was killed");
+  }
+  eng::Log::Message("Homestead stopped");
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   StartupTimeline::Begin();
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  InstallQuitHandling();
   const Options opt = Parse(argc, argv);
+  const std::string var = opt.dataDir.empty() ? std::string(HS_SOURCE_DIR) + "/var" : opt.dataDir;
 
   app::LocalServer server;
   AppConfig config = AppConfig::Get();
-  if (!opt.server.empty() || !opt.caFile.empty()) {
+  if (!opt.server.empty() || !opt.caFile.empty() || !opt.dataDir.empty()) {
     if (!opt.server.empty()) config.uri = opt.server;
     if (!opt.caFile.empty()) config.caFile = opt.caFile;
+    else if (!opt.dataDir.empty()) config.caFile = var + "/server-cert.pem";
     AppConfig::Use(config);
   }
   std::string host;
   int port = 0;
   if (opt.startServer && app::SplitHostPort(config.uri, host, port) && (host == "127.0.0.1" || host == "localhost")) {
     std::string error;
-    if (!server.Ensure(host, port, std::string(HS_BINARY_DIR) + "/server/homestead-server", ServerArgs(port), 10000,
-                       &error)) {
+    if (!server.Ensure(host, port, std::string(HS_BINARY_DIR) + "/server/homestead-server", ServerArgs(var, port),
+                       10000, &error)) {
       eng::Log::Error("homestead: local game server: " + error);
     } else if (server.Started()) {
       eng::Log::Message("homestead: started the local game server on port " + std::to_string(port));
@@ -134,6 +200,7 @@ int main(int argc, char** argv) {
   std::string jvmError;
   eng::DesktopJvmSettings jvm;
   if (!opt.standinDir.empty()) jvm.dataDir = opt.standinDir;
+  else if (!opt.dataDir.empty()) jvm.dataDir = opt.dataDir;
   if (!eng::StartDesktopJvm(jvm, &jvmError)) {
     eng::Log::Error("homestead: Java stand-in not started: " + jvmError);
   }
@@ -147,7 +214,7 @@ int main(int argc, char** argv) {
   std::string viewError;
   if (!eng::View::Start(engine, vo, &viewError)) {
     eng::Log::Error("homestead: no view: " + viewError);
-    return 1;
+    Leave(server, 1);
   }
   StartupTimeline::Mark("view");
   // Drawn after the UI: adverts cover the game.
@@ -167,7 +234,10 @@ int main(int argc, char** argv) {
   std::string error;
   RegisterHomestead();
   RegisterGuide();
-  if (!StartGame(&error)) return 1;
+  if (!StartGame(&error)) {
+    overlay.reset();
+    Leave(server, 1);
+  }
   StartupTimeline::Mark("first scene");
   eng::Log::Message("Homestead started");
   if (!opt.screenshot.empty())
@@ -175,7 +245,5 @@ int main(int argc, char** argv) {
   const int code = engine.Run();
   SDL_DelEventWatch(PauseWatch, nullptr);
   overlay.reset();
-  eng::View::Stop();
-  eng::Log::Message("Homestead stopped");
-  return code;
+  Leave(server, code);
 }

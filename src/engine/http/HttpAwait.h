@@ -7,6 +7,7 @@
 // the task is stopped first (its host died, its work group was cleared) the request is cancelled.
 // Build the request as a named local before co_await: GCC 12 copies brace-built temporaries in a
 // co_await operand bytewise into the coroutine frame, which corrupts their strings.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Task.h"
@@ -28,6 +29,12 @@ public:
 
 // Sends at once; the operation completes with the answer (also a failed one).
 std::shared_ptr<HttpOperation> StartHttp(HttpRequest request, HttpClient& client = HttpClient::Shared());
+// Sends at once; `onAnswer` handles the answer inside HttpClient::Poll (the Net phase, ahead of the
+// frame's updates), then the operation completes. A cancelled request never calls it. An exception
+// from `onAnswer` is logged and does not reach the other answers of that poll.
+using AnswerHandler = std::function<void(HttpResponse&)>;
+std::shared_ptr<Operation> StartHttp(HttpRequest request, AnswerHandler onAnswer,
+                                     HttpClient& client = HttpClient::Shared());
 std::shared_ptr<PictureOperation> StartPicture(const std::string& url, HttpClient& client = HttpClient::Shared());
 
 struct HttpAwait {

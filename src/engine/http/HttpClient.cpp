@@ -167,6 +167,12 @@ HttpRequestId HttpClient::Send(HttpRequest request, Callback done) {
         t->response.error = curl_multi_strerror(rc);
     }
     transfers_.emplace(id, std::move(t));
+    // Put the request on the wire now rather than at the next frame's poll: on a kept connection
+    // the answer is then usually there by that poll. Finished transfers still wait for Poll.
+    if (rc == CURLM_OK) {
+        int running = 0;
+        curl_multi_perform(M(multi_), &running);
+    }
     return id;
 }
 

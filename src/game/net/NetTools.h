@@ -91,12 +91,18 @@ class NetTools {
   }
 
  private:
-  // The request is built when the task starts, so it carries the header set as it is then.
+  // The request is built when the task starts, so it carries the header set as it is then. The
+  // answer is handled as soon as the HTTP poll has it, ahead of the frame's updates, so whoever
+  // polls for it in this frame (the task queue) already sees it; the task owns the request until
+  // then, and stopping it drops the answer.
   template <class T, class Sink>
   static eng::Task Run(const char* method, AnswerForm form, std::string url, std::string body, NetCallback<T> callback,
                        NetFailCallback failCallback) {
-    eng::HttpResponse response = co_await eng::HttpAwait(MakeRequest(method, url, std::move(body)));
-    Deliver<T, Sink>(form, url, response, callback, failCallback);
+    eng::HttpRequest request = MakeRequest(method, url, std::move(body));
+    auto op = eng::StartHttp(std::move(request), [form, url, callback, failCallback](eng::HttpResponse& response) {
+      Deliver<T, Sink>(form, url, response, callback, failCallback);
+    });
+    co_await eng::WaitFor(op);
   }
 };
 
