@@ -67,8 +67,9 @@ class GuideServer : public ::testing::Test {
   }
 
   // A run of the game up to the splash panel's close: table, login (whose answer the tutorial
-  // hears on the bus), the tutorial record's answer.
-  GuideManager* Run(int uid) {
+  // hears on the bus), the tutorial record's answer. With `splashFirst` the splash closes while
+  // the record is still on its way (a slow answer).
+  GuideManager* Run(int uid, bool splashFirst = false) {
     GuideManager::DestroyInstance();
     driver.Step(1);
     GuideManager* gm = GuideManager::Instance();
@@ -87,8 +88,10 @@ class GuideServer : public ::testing::Test {
     req.access_token = server_->SdkToken(uid);
     int before = *count;
     CoroutineMgr::Instance()->StartCoroutine(
-        EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(NetConst::WECHAT_USER, req, [](const LoginResponse& r) {
+        EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(NetConst::WECHAT_USER, req, [&](const LoginResponse& r) {
           HttpHeaders::Shared().SetSessionToken(r.access_token);
+          // Before the tutorial hears the login on the bus and asks for its record.
+          if (splashFirst) EventManager::OnUIClose.BroadcastMessage(std::string("SplashPanel"));
         }));
     EXPECT_TRUE(driver.StepUntil(
         [&] {
@@ -97,7 +100,7 @@ class GuideServer : public ::testing::Test {
         },
         3000))
         << "no tutorial record answer";
-    EventManager::OnUIClose.BroadcastMessage(std::string("SplashPanel"));
+    if (!splashFirst) EventManager::OnUIClose.BroadcastMessage(std::string("SplashPanel"));
     return gm;
   }
   // Lets the record requests of the steps reach the server.
@@ -135,6 +138,20 @@ TEST_F(GuideServer, NewPlayerStartsRestartResumesFinishedStaysFinished) {
   gm = Run(770001);
   EXPECT_FALSE(gm->isGuiding);
   EXPECT_EQ(gm->guideStartId, -1);
+}
+
+TEST_F(GuideServer, ARecordArrivingAfterTheSplashClosedStillStartsTheTutorial) {
+  GuideManager* gm = Run(770002, true);
+  ASSERT_TRUE(driver.StepUntil([&] { return gm->isGuiding; }, 120)) << "the late record started nothing";
+  EXPECT_EQ(gm->curGuideId, GuideManager::kFirstStep);
+  Flush(gm);
+
+  // A finished tutorial stays finished whichever comes first.
+  gm->CheckDelay(0);
+  Flush(gm);
+  gm = Run(770002, true);
+  driver.Step(60);
+  EXPECT_FALSE(gm->isGuiding);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ui/CommonTips.h"
 #include "engine/ui/View.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
@@ -88,17 +87,7 @@ class GameWorld {
   }
 
   // Toasts waiting or on screen.
-  std::vector<std::string> Tips() {
-    std::vector<std::string> out;
-    auto* tips = UIManager::Instance()->GetUI<CommonTips>();
-    if (!tips) return out;
-    for (const auto& m : tips->msgList) out.push_back(m);
-    if (tips->uIControl)
-      for (eng::SceneObject* child : tips->uIControl->Owner()->Children())
-        if (child->ActiveSelf() && child->GetChild(0))
-          if (auto* t = child->GetChild(0)->GetComponent<eng::Text>()) out.push_back(t->GetText());
-    return out;
-  }
+  std::vector<std::string> Tips() { return ToastTexts(); }
   bool TipShown(const std::string& text) {
     for (const auto& t : Tips())
       if (t == text) return true;

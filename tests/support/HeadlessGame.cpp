@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/View.h"
 #include "game/config/loader/DataManager.h"
 #include "game/core/EventManager.h"
@@ -32,6 +33,7 @@
 #include "game/scene/SceneModule.h"
 #include "game/sdk/SdkMain.h"
 #include "game/sdk/TaskQueue.h"
+#include "game/ui/CommonTips.h"
 #include "game/ui/UIManager.h"
 
 namespace hstest {
@@ -140,6 +142,18 @@ eng::SceneObject* FindShownNamed(eng::SceneObject* root, const std::string& name
   for (eng::SceneObject* o : FindAllNamed(root, name))
     if (o->ActiveInHierarchy()) return o;
   return nullptr;
+}
+
+std::vector<std::string> ToastTexts() {
+  std::vector<std::string> out;
+  auto* tips = UIManager::Instance()->GetUI<CommonTips>();
+  if (!tips) return out;
+  for (const auto& m : tips->msgList) out.push_back(m);
+  if (tips->uIControl)
+    for (eng::SceneObject* child : tips->uIControl->Owner()->Children())
+      if (child->ActiveSelf() && child->GetChild(0))
+        if (auto* t = child->GetChild(0)->GetComponent<eng::Text>()) out.push_back(t->GetText());
+  return out;
 }
 
 void ResetGameForTests() {

@@ -55,6 +55,9 @@ bool TapWidget(eng::TestDriver& driver, eng::SceneObject* widget, int framesAfte
 std::vector<eng::SceneObject*> FindAllNamed(eng::SceneObject* root, const std::string& name);
 eng::SceneObject* FindShownNamed(eng::SceneObject* root, const std::string& name);
 
+// Toasts waiting or on screen, in order.
+std::vector<std::string> ToastTexts();
+
 // Forgets the last run of the game (singletons, timers, events, headers, preferences), so the next
 // StartGame starts from nothing. The stand-in keeps its settings (StandInReset clears them).
 void ResetGameForTests();

@@ -124,9 +124,11 @@ bool LocalServerFixture::ConnectGame(std::string* error) {
 void LocalServerFixture::Stop() {
   http_.reset();
   if (pid_ > 0) {
+    // A game still connected keeps the server's keep-alive workers waiting for up to half a minute
+    // after SIGTERM; the folder is thrown away, so a second is all the server gets.
     kill(pid_, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 500 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+    for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (waitpid(pid_, &status, WNOHANG) == 0) {
       kill(pid_, SIGKILL);

@@ -34,7 +34,7 @@ class LocalServerFixture {
   // Starts this process's stand-in VM on the folder and points the game at the server: address,
   // trusted certificate, preferences under the folder.
   bool ConnectGame(std::string* error);
-  // Stops the server (SIGTERM, then SIGKILL) and removes the folder; safe to call twice.
+  // Stops the server (SIGTERM, SIGKILL after a second) and removes the folder; safe to call twice.
   void Stop();
 
   bool Running() const { return pid_ > 0; }

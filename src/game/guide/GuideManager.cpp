@@ -67,11 +67,20 @@ void GuideManager::OnLoginResponse(const LoginResponse&) {
 
 void GuideManager::OnGuideRecord(const NewGuideResponse& response) {
   if (!response.is_guided) guideStartId = response.start_id;
+  recordIn_ = true;
+  // The first record arriving after the splash has closed (a slow answer) still starts the tutorial.
+  if (startPending_) StartFromRecord();
 }
 
 void GuideManager::OnUIClose(const std::string& name) {
   if (name == kGuidePanel) panelOpening_ = false;
   if (name != "SplashPanel" || Launcher::IsWhitePack()) return;
+  startPending_ = !recordIn_;
+  if (!startPending_) StartFromRecord();
+}
+
+void GuideManager::StartFromRecord() {
+  startPending_ = false;
   if (guideStartId == -1) return;
   if (guideStartId == 0) {
     CUserGuideStart record;

@@ -75,6 +75,12 @@ class GuideManager : public Single<GuideManager> {
   void Unbind(eng::Button* btn);
   bool PanelReady(const std::string& name) const;
 
+  // The tutorial starts once the splash has closed and the server's record is in, in either order:
+  // a splash closed before any record arrived leaves the start to the record.
+  void StartFromRecord();
+  bool recordIn_ = false;
+  bool startPending_ = false;
+
   bool panelOpening_ = false;
   std::shared_ptr<RecordQueue> records_ = std::make_shared<RecordQueue>();
   std::map<eng::Button*, std::pair<eng::Ref<eng::Button>, int>> bound_;  // button -> listener id
