@@ -79,6 +79,28 @@ TEST_F(AdGate, PlainEditionShowsNoAdvertAndFliesCoinsOnly) {
   EXPECT_EQ(tips->currencyEffsQueue.front().goldNum, 3);
 }
 
+// An ad id at or past the end of the advert table means no placement: nothing is asked of the ad
+// service and no handler is called.
+TEST_F(AdGate, AdIdPastTheTableIsRefused) {
+  const int size = static_cast<int>(NetDataManager::Instance()->adParamList->list.size());
+  ASSERT_EQ(size, 22);
+  for (int id : {size, size + 5}) {
+    SCOPED_TRACE(id);
+    int answers = 0;
+    Global::LoadAndShowAdv(id, [&](bool) { ++answers; }, false, EAdType::Reward, [&] { ++answers; });
+    Global::LoadAndShowAdv(id, [&](bool) { ++answers; }, true, EAdType::Interstitial, [&] { ++answers; });
+    Global::LoadInterstitialAd(id);
+    Global::ShowInterstitialAdv(id);
+    Global::LoadAndShowFeedAd(id, "CommonTips");
+    Global::CloseFeedAd(id);
+    Settle();
+    EXPECT_EQ(answers, 0);
+  }
+  EXPECT_EQ(AdCalls(), 0);
+  EXPECT_EQ(EventNames(), Names{});
+  EXPECT_TRUE(GameManager::Instance()->advCountDown.empty());
+}
+
 TEST_F(AdGate, RewardedVideoWatchedToTheReward) {
   const AdParamBuilder& p = Placement(kSpeedUpVideo);
   const nlohmann::json id = p.mPlacementId, scene = p.ad_scenes_name;

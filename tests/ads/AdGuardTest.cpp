@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
+#include "game/core/launch/Launcher.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/AdService.h"
 #include "game/sdk/AdTypes.h"
@@ -16,12 +17,19 @@
 
 namespace {
 
+// The guards below the edition's: these run as the full edition in every build.
+class AdGuardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Launcher::scenePlainEdition = false; }
+  void TearDown() override { Launcher::scenePlainEdition = HS_WHITE_PACK; }
+};
+
 struct GuardCase {
   const char* name;
   std::function<void(int& answers)> call;
 };
 
-TEST(AdGuardTest, UnknownPlacementMakesNoCallAndNoAnswer) {
+TEST_F(AdGuardTest, UnknownPlacementMakesNoCallAndNoAnswer) {
   NetDataManager::Instance()->adParamList.reset();
   GameHooks::IsGuiding = nullptr;
   const std::vector<GuardCase> cases = {
@@ -43,7 +51,7 @@ TEST(AdGuardTest, UnknownPlacementMakesNoCallAndNoAnswer) {
 }
 
 // While the tutorial runs, interstitial and feed adverts are not even loaded.
-TEST(AdGuardTest, TutorialBlocksInterstitialAndFeed) {
+TEST_F(AdGuardTest, TutorialBlocksInterstitialAndFeed) {
   auto list = std::make_shared<AdParamList>();
   list->Add(AdParamBuilder().SetAdId("p_feed").SetAdScenesName("scene_feed"));
   NetDataManager::Instance()->adParamList = list;
@@ -60,7 +68,7 @@ TEST(AdGuardTest, TutorialBlocksInterstitialAndFeed) {
 }
 
 // A scene still cooling refuses the advert, logs what is left and never reaches the ad service.
-TEST(AdGuardTest, CoolingSceneRefusesWithRemainingTime) {
+TEST_F(AdGuardTest, CoolingSceneRefusesWithRemainingTime) {
   auto list = std::make_shared<AdParamList>();
   list->Add(AdParamBuilder().SetAdId("p_cool").SetAdScenesName("scene_cool"));
   NetDataManager::Instance()->adParamList = list;
