@@ -62,6 +62,11 @@ LocalServer::~LocalServer() { Stop(); }
 
 bool LocalServer::Ensure(const std::string& host, int port, const std::string& program,
                          const std::vector<std::string>& args, int waitMs, std::string* error) {
+  return Spawn(host, port, program, args, error) && WaitReady(waitMs, error);
+}
+
+bool LocalServer::Spawn(const std::string& host, int port, const std::string& program,
+                        const std::vector<std::string>& args, std::string* error) {
   if (PortAnswers(host, port)) return true;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -100,18 +105,26 @@ bool LocalServer::Ensure(const std::string& host, int port, const std::string& p
     return false;
   }
   pid_ = pid;
+  host_ = host;
+  port_ = port;
+  program_ = program;
+  return true;
+}
+
+bool LocalServer::WaitReady(int waitMs, std::string* error) {
+  if (pid_ <= 0) return true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      if (error) *error = program + " exited before it listened on port " + std::to_string(port);
+      if (error) *error = program_ + " exited before it listened on port " + std::to_string(port_);
       return false;
     }
-    if (PortAnswers(host, port, 100)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (PortAnswers(host_, port_, 100)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (error) *error = program + " did not listen on port " + std::to_string(port) + " in time";
+  if (error) *error = program_ + " did not listen on port " + std::to_string(port_) + " in time";
   Stop();
   return false;
 }

@@ -25,6 +25,12 @@ class LocalServer {
   // waitMs for the port. False with `error` when it could not be started or never answered.
   bool Ensure(const std::string& host, int port, const std::string& program, const std::vector<std::string>& args,
               int waitMs, std::string* error);
+  // The two halves of Ensure, so other start-up work can run while the server comes up. Spawn
+  // returns at once; WaitReady is true at once when nothing was started. Call both on the thread
+  // that lives as long as the game: the server is tied to it with the parent-death signal.
+  bool Spawn(const std::string& host, int port, const std::string& program, const std::vector<std::string>& args,
+             std::string* error);
+  bool WaitReady(int waitMs, std::string* error);
   // Whether this object started the server (and will stop it).
   bool Started() const { return pid_ > 0; }
   // Asks the started server to stop (SIGTERM) and reaps it; nothing when it was already running.
@@ -34,6 +40,8 @@ class LocalServer {
 
  private:
   pid_t pid_ = -1;
+  std::string host_, program_;
+  int port_ = 0;
 };
 
 }  // namespace app

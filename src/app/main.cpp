@@ -184,19 +184,17 @@ int main(int argc, char** argv) {
     else if (!opt.dataDir.empty()) config.caFile = var + "/server-cert.pem";
     AppConfig::Use(config);
   }
+  // The server comes up in its own process while the Java VM starts and the window opens.
   std::string host;
   int port = 0;
+  bool serverSpawned = false;
+  std::string serverError;
   if (opt.startServer && app::SplitHostPort(config.uri, host, port) && (host == "127.0.0.1" || host == "localhost")) {
-    std::string error;
-    if (!server.Ensure(host, port, std::string(HS_BINARY_DIR) + "/server/homestead-server", ServerArgs(var, port),
-                       10000, &error)) {
-      eng::Log::Error("homestead: local game server: " + error);
-    } else if (server.Started()) {
-      eng::Log::Message("homestead: started the local game server on port " + std::to_string(port));
-    }
+    serverSpawned = server.Spawn(host, port, std::string(HS_BINARY_DIR) + "/server/homestead-server",
+                                 ServerArgs(var, port), &serverError);
+    if (!serverSpawned) eng::Log::Error("homestead: local game server: " + serverError);
   }
 
-  StartupTimeline::Mark("game server ready");
   std::string jvmError;
   eng::DesktopJvmSettings jvm;
   if (!opt.standinDir.empty()) jvm.dataDir = opt.standinDir;
@@ -217,6 +215,13 @@ int main(int argc, char** argv) {
     Leave(server, 1);
   }
   StartupTimeline::Mark("view");
+  if (serverSpawned) {
+    if (!server.WaitReady(10000, &serverError))
+      eng::Log::Error("homestead: local game server: " + serverError);
+    else if (server.Started())
+      eng::Log::Message("homestead: started the local game server on port " + std::to_string(port));
+    StartupTimeline::Mark("game server ready");
+  }
   // Drawn after the UI: adverts cover the game.
   auto overlay = std::make_unique<eng::AdOverlay>(engine, eng::View::GetRenderer());
   SDL_AddEventWatch(PauseWatch, nullptr);

@@ -54,6 +54,10 @@ protected:
             for (int i = 0; i < 500 && pairArrived.load() < 2; ++i) std::this_thread::sleep_for(2ms);
             res.set_content("pair", "text/plain");
         });
+        s.Get("/arrive", [this](const httplib::Request&, httplib::Response& res) {
+            ++arrived;
+            res.set_content("here", "text/plain");
+        });
         s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(MakePng(), "image/png");
         });
@@ -62,6 +66,7 @@ protected:
         });
         s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             if (req.path == "/pair") ++pairSent;
+            if (req.path == "/arrive") ++arriveAnswered;
         });
         server.Start();
         client.Configure({.caFile = server.CaFile()});
@@ -90,6 +95,8 @@ protected:
 
     std::atomic<int> pairArrived{0};
     std::atomic<int> pairSent{0};
+    std::atomic<int> arrived{0};
+    std::atomic<int> arriveAnswered{0};
     hstest::LoopbackServer server;
     eng::HttpClient client;
 };
@@ -183,6 +190,23 @@ TEST_F(HttpClientTest, ConnectionRefusedReportsTransportFailure) {
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->transportFailed);
     EXPECT_FALSE(r->timedOut);
+}
+
+// On a kept connection the request leaves in Send itself, so its answer is there by the next
+// frame's poll instead of the one after.
+TEST_F(HttpClientTest, ARequestOnAKeptConnectionLeavesAtSendAndComesBackWithOnePoll) {
+    ASSERT_TRUE(Fetch(Get("/hello")));
+    bool done = false;
+    client.Send(Get("/arrive"), [&](eng::HttpResponse& r) { done = r.IsSuccess() && r.body == "here"; });
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (arriveAnswered.load() == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(arrived.load(), 1) << "the request reached the server without a poll";
+    ASSERT_EQ(arriveAnswered.load(), 1);
+    EXPECT_FALSE(done);
+    client.Wait(1000);  // the answer's bytes may still be on their way
+    client.Poll();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(client.ConnectionsOpened(), 1);
 }
 
 TEST_F(HttpClientTest, CallbackNeverRunsInsideSend) {

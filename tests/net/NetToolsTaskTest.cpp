@@ -1,5 +1,7 @@
 // The request operations as tasks in the frame loop: started, stopped, answered out of order.
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestDriver.h"
 #include "engine/http/HttpClient.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <chrono>
 #include <thread>
 
@@ -129,6 +132,29 @@ TEST_F(NetToolsTasks, CallbackComesBeforeTheBroadcastAndNullCallbacksStillBroadc
   host_->StartTask(NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>("/order"));
   ASSERT_TRUE(StepUntil([&] { return !Trace().empty(); }));
   EXPECT_EQ(Trace(), (std::vector<std::string>{"broadcast"}));
+}
+
+// Whoever polls for the answer during the frame's updates (the task queue) sees it in the frame the
+// HTTP poll received it, not one frame later.
+TEST_F(NetToolsTasks, AnswerIsHandledInTheNetPhaseAheadOfTheFrameUpdates) {
+  eng::Phase phase = eng::Phase::Count;
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>(
+      "/order", [&](const OrderListResponse&) { phase = eng::Engine::Current()->CurrentPhase(); }));
+  ASSERT_TRUE(StepUntil([&] { return phase != eng::Phase::Count; }));
+  EXPECT_EQ(phase, eng::Phase::Net);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"broadcast"}));
+}
+
+TEST_F(NetToolsTasks, AThrowingCallbackIsLoggedAndTheNextAnswersStillArrive) {
+  eng::LogCapture log;
+  host_->StartTask(NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>(
+      "/order", [](const OrderListResponse&) -> void { throw std::runtime_error("broken handler"); }));
+  int got = 0;
+  host_->StartTask(
+      NetTools::HttpGetConnectEx<OrderListResponse, TraceSink>("/order", [&](const OrderListResponse&) { ++got; }));
+  ASSERT_TRUE(StepUntil([&] { return got == 1 && log.Count(eng::LogLevel::Error, "broken handler") == 1; }));
+  driver_.Step(2);
+  EXPECT_EQ(eng::TaskScheduler::Current()->CountOn(host_), 0u) << "both request tasks ended";
 }
 
 TEST_F(NetToolsTasks, RefusalRaisesTheProtocolErrorOnly) {
