@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "../sdk/SdkFixture.h"
-#include "HeadlessUi.h"
+#include "engine/ui/View.h"
+#include "game/core/Timer.h"
+#include "game/ui/UIManager.h"
+#include "support/HeadlessGame.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"

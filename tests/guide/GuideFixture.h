@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/TestDriver.h"
+#include "support/HeadlessGame.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RectTransform.h"
@@ -44,22 +45,16 @@ inline New_guide_Info GuideRow(int id, int next, std::string caption = "", int w
 
 // The view, the panel manager and the tutorial's template types, with the UI root made.
 inline eng::SceneObject* StartGuideView(eng::TestDriver& driver, eng::RenderBackend backend, Shape shape) {
-  eng::ViewOptions o;
+  RegisterGuide();
+  hstest::HeadlessUiOptions o;
   o.backend = backend;
   o.width = shape.w;
   o.height = shape.h;
-  o.readDisplaySettings = false;
-  o.insets = eng::SafeInsets{};
-  eng::InstallServices(driver.GetEngine());
+  o.timer = false;
   std::string error;
-  EXPECT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
-  eng::RegisterUIComponents();
-  RegisterGameWidgets();
-  RegisterLaunch();
-  RegisterGuide();
-  UIManager::ResetForTests();
-  eng::View::CreateCameras();
-  return eng::View::CreateUIRoot();
+  eng::SceneObject* root = hstest::StartHeadlessUi(driver, &error, o);
+  EXPECT_NE(root, nullptr) << error;
+  return root;
 }
 
 class GuideFixture {

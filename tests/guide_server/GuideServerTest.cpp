@@ -46,12 +46,7 @@ class GuideServer : public ::testing::Test {
     ASSERT_TRUE(server_->Running()) << serverError_;
     prefs = std::filesystem::temp_directory_path() / ("hs_guide_server_" + std::to_string(::getpid()));
     eng::Prefs::ConfigureShared({prefs});
-    AppConfig config;
-    config.uri = server_->Host();
-    config.caFile = server_->CaFile();
-    AppConfig::Use(config);
-    HttpHeaders::Shared().Clear();
-    HttpHeaders::Shared().FillDefaults(config);
+    hstest::UseGameServer(server_->Host(), server_->CaFile());
     StartGuideView(driver, eng::RenderBackend::None, {750, 1624});
     NetTools::ApplyTrustSettings();
     EventManager::RegSprotoEvent<NewGuideResponse>(Delegate<NewGuideResponse>(answers));

@@ -31,12 +31,7 @@ class ServerRoundTrip : public ::testing::Test {
   }
 
   void SetUp() override {
-    AppConfig config;
-    config.uri = server_->Host();
-    config.caFile = server_->CaFile();
-    AppConfig::Use(config);
-    HttpHeaders::Shared().Clear();
-    HttpHeaders::Shared().FillDefaults(config);
+    hstest::UseGameServer(server_->Host(), server_->CaFile());
     eng::HttpSettings s;
     s.caFile = server_->CaFile();
     client_ = std::make_unique<eng::HttpClient>(s);

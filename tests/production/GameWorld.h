@@ -148,6 +148,20 @@ class GameWorld {
   LocalServerFixture server;
 };
 
+// A test on the shared world: it starts and ends on the homestead with no other panel open, with
+// adverts that fill.
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(w.ok) << w.error;
+    w.CloseExtraPanels();
+    w.StandIn("ad.fill", "success");
+  }
+  void TearDown() override { w.CloseExtraPanels(); }
+
+  GameWorld& w = GameWorld::Get();
+};
+
 // Clicks a button as a tap would: only when it is on screen and can be pressed.
 inline bool Click(eng::Button* b) {
   if (!b || !b->Owner()->ActiveInHierarchy() || !b->IsInteractable()) return false;

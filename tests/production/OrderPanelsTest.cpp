@@ -14,15 +14,8 @@ namespace {
 
 using hstest::GameWorld;
 
-class OrderPanels : public ::testing::Test {
+class OrderPanels : public hstest::WorldTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(w.ok) << w.error;
-    w.CloseExtraPanels();
-    w.StandIn("ad.fill", "success");
-  }
-  void TearDown() override { w.CloseExtraPanels(); }
-
   static OrderListResponse Order(int level, int reward, std::vector<std::pair<int, int>> rows) {
     OrderListResponse r;
     r.order_level = level;
@@ -39,8 +32,6 @@ class OrderPanels : public ::testing::Test {
   static std::string ButtonPicture(SubOrderObj* row) {
     return row->order_btn->Owner()->GetComponent<eng::Image>()->SpriteAddress();
   }
-
-  GameWorld& w = GameWorld::Get();
 };
 
 TEST_F(OrderPanels, DetailRowsShowEachRequirementAndWhetherItIsMet) {

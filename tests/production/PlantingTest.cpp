@@ -22,15 +22,8 @@ namespace {
 
 using hstest::GameWorld;
 
-class Planting : public ::testing::Test {
+class Planting : public hstest::WorldTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(w.ok) << w.error;
-    w.CloseExtraPanels();
-    w.StandIn("ad.fill", "success");
-  }
-  void TearDown() override { w.CloseExtraPanels(); }
-
   // Plot ids (101..106) as the server stores them.
   std::vector<int> Plots(bool wantUnlocked, bool wantEmpty) {
     std::vector<int> out;
@@ -80,8 +73,6 @@ class Planting : public ::testing::Test {
       if (i + 1 == position) return cell->GetComponent<SubPlantObj>();
     return nullptr;
   }
-
-  GameWorld& w = GameWorld::Get();
 };
 
 TEST_F(Planting, CropListShowsLocksAndSowsTheChosenCropOnTheTappedPlot) {

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestDriver.h"
+#include "support/HeadlessGame.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
@@ -49,22 +50,12 @@ size_t Colours(const std::string& png) {
 class PanelShots : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
-    eng::ViewOptions o;
+    std::string error;
+    hstest::HeadlessUiOptions o;
     o.backend = eng::RenderBackend::Offscreen;
     o.width = GetParam().w;
     o.height = GetParam().h;
-    o.readDisplaySettings = false;
-    o.insets = eng::SafeInsets{};
-    eng::InstallServices(driver.GetEngine());
-    std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
-    eng::RegisterUIComponents();
-    RegisterGameWidgets();
-    RegisterLaunch();
-    UIManager::ResetForTests();
-    eng::View::CreateCameras();
-    eng::View::CreateUIRoot();
-    eng::SceneObject::Create("Timer")->AddComponent<Timer>();
+    ASSERT_NE(hstest::StartHeadlessUi(driver, &error, o), nullptr) << error;
     ui = UIManager::Instance();
     fs::create_directories(dir);
   }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
+#include "support/HeadlessGame.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
@@ -18,19 +19,10 @@ namespace {
 class SplashPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::InstallServices(driver.GetEngine());
-    eng::ViewOptions o;
-    o.backend = eng::RenderBackend::None;
-    o.width = 750;
-    o.height = 1624;
-    o.readDisplaySettings = false;
     std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
-    eng::RegisterUIComponents();
-    RegisterGameWidgets();
-    RegisterLaunch();
-    UIManager::ResetForTests();
-    eng::View::CreateUIRoot();
+    hstest::HeadlessUiOptions o;
+    o.cameras = o.timer = false;
+    ASSERT_NE(hstest::StartHeadlessUi(driver, &error, o), nullptr) << error;
     ui = UIManager::Instance();
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
 #include "engine/ui/View.h"
 #include "game/config/loader/DataManager.h"
 #include "game/core/EventManager.h"
@@ -22,6 +23,7 @@
 #include "game/core/launch/GameBoot.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
+#include "game/core/launch/LaunchComponents.h"
 #include "game/core/launch/Launcher.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/GuideModule.h"
@@ -35,6 +37,7 @@
 #include "game/sdk/TaskQueue.h"
 #include "game/ui/CommonTips.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/widgets/GameWidgets.h"
 
 namespace hstest {
 
@@ -48,6 +51,18 @@ bool StartHeadlessView(eng::TestDriver& driver, eng::RenderBackend backend, std:
   vo.height = height;
   vo.readDisplaySettings = false;
   return eng::View::Start(driver.GetEngine(), vo, error);
+}
+
+eng::SceneObject* StartHeadlessUi(eng::TestDriver& driver, std::string* error, const HeadlessUiOptions& options) {
+  if (!StartHeadlessView(driver, options.backend, error, options.width, options.height)) return nullptr;
+  eng::RegisterUIComponents();
+  RegisterGameWidgets();
+  RegisterLaunch();
+  UIManager::ResetForTests();
+  if (options.cameras) eng::View::CreateCameras();
+  eng::SceneObject* root = eng::View::CreateUIRoot();
+  if (options.timer) eng::SceneObject::Create("Timer")->AddComponent<Timer>();
+  return root;
 }
 
 bool InHomestead() {

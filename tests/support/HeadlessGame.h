@@ -23,6 +23,17 @@ constexpr int kPhoneWidth = 750, kPhoneHeight = 1624;
 bool StartHeadlessView(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error,
                        int width = kPhoneWidth, int height = kPhoneHeight);
 
+// The game's UI without the rest of the game, as the first scene has it: the view, the engine's
+// and the start-up chain's panel types, a fresh panel manager, the two cameras, "UIRoot" and the
+// Timer. Answers the UI root, or null with `error`. Stop it with eng::View::Stop().
+struct HeadlessUiOptions {
+  eng::RenderBackend backend = eng::RenderBackend::None;
+  int width = kPhoneWidth, height = kPhoneHeight;
+  bool cameras = true;
+  bool timer = true;
+};
+eng::SceneObject* StartHeadlessUi(eng::TestDriver& driver, std::string* error, const HeadlessUiOptions& options = {});
+
 // The whole game from its first scene to the homestead: view, fresh preferences, the homestead and
 // the tutorial registered, the first scene started, then frames until InHomestead().
 bool StartHeadlessGame(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error, double seconds = 60);

@@ -18,6 +18,7 @@
 #include "engine/java/JavaClass.h"
 #include "engine/prefs/Prefs.h"
 #include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
 
 namespace fs = std::filesystem;
 
@@ -221,6 +222,15 @@ size_t LocalServerFixture::StandInEventCount(const std::string& name) const {
   size_t n = 0;
   for (size_t at = all.find(key); at != std::string::npos; at = all.find(key, at + 1)) ++n;
   return n;
+}
+
+void UseGameServer(const std::string& host, const std::string& caFile) {
+  AppConfig config;
+  config.uri = host;
+  config.caFile = caFile;
+  AppConfig::Use(config);
+  HttpHeaders::Shared().Clear();
+  HttpHeaders::Shared().FillDefaults(config);
 }
 
 void StandInSet(const std::string& key, const std::string& value) {

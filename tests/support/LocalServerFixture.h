@@ -67,6 +67,9 @@ class LocalServerFixture {
   std::unique_ptr<Http> http_;
 };
 
+// Points the game's transport at a server (fresh settings, default headers), without the stand-in.
+void UseGameServer(const std::string& host, const std::string& caFile);
+
 // Test control of the stand-in running in this process's VM.
 void StandInSet(const std::string& key, const std::string& value);
 void StandInReset();

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../ads/HeadlessUi.h"
+#include "engine/ui/View.h"
+#include "game/core/Timer.h"
+#include "game/ui/UIManager.h"
+#include "support/HeadlessGame.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/render/RectTransform.h"
