@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/tween/TweenTargets.h"
 
 using namespace eng;
 
@@ -114,6 +115,52 @@ TEST_F(RenderTest, ButtonsLookPressedAndDisabledWithoutTouchingTheirColour) {
   b->interactable = true;
   driver_.Step(1);
   EXPECT_TRUE(Near(Pixel(150, 300), 255, 255, 255));
+}
+
+// A spinning button turns about its pivot, both as drawn and for taps: with a centred pivot it
+// spins in place, with a corner pivot it swings about that corner.
+TEST_F(RenderTest, SpinTurnsAboutThePivotForDrawingAndTaps) {
+  struct Case {
+    const char* name;
+    Point2 pivot;
+    Point2 inside;   // screen pixel covered after a quarter turn clockwise
+    Point2 outside;  // screen pixel covered before the turn, empty after it
+  };
+  // A 160 x 40 bar whose centre (or top-left corner) sits at screen pixel (150, 300).
+  const Case cases[] = {
+      {"centre", {0.5f, 0.5f}, {150, 360}, {210, 300}},
+      {"top-left", {0, 1}, {130, 380}, {250, 320}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image* img = Img("UI/white.png", {150, 300}, {160, 40});
+    RectTransform* rt = RectOf(img->Owner());
+    rt->SetPivot(c.pivot);
+    int clicks = 0;
+    auto* b = img->Owner()->AddComponent<Button>();
+    b->transition = ButtonTransition::None;
+    b->onClick.AddListener([&] { ++clicks; });
+    driver_.Step(1);
+    ASSERT_TRUE(Near(Pixel(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)), 255, 255, 255));
+    // A quarter turn clockwise on screen, as the music button's endless spin makes.
+    DOLocalRotate(img->Owner(), {0, 0, -90}, 0.5f, RotateMode::FastBeyond360)->SetEase(Ease::Linear)->Play();
+    for (int f = 0; f < 40; ++f) {  // this view has no services installed: tweens are stepped here
+      TweenManager::Instance().Update(1 / 60.f, 1 / 60.f);
+      driver_.Step(1);
+    }
+    EXPECT_NEAR(img->Owner()->GetTransform().localEulerAngles.z, -90, 0.01);
+    EXPECT_TRUE(Near(Pixel(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)), 255, 255, 255));
+    EXPECT_TRUE(Near(Pixel(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)), 0, 0, 0));
+    for (Point2 p : {c.outside, c.inside}) {
+      Input::Get().PointerDown(p);
+      driver_.Step(1);
+      Input::Get().PointerUp(p);
+      driver_.Step(1);
+    }
+    EXPECT_EQ(clicks, 1) << "only the turned bar takes taps";
+    SceneObject::Destroy(img->Owner());
+    driver_.Step(1);
+  }
 }
 
 TEST_F(RenderTest, SlicedKeepsItsBorderWhileSimpleStretches) {

@@ -3,7 +3,9 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
@@ -139,6 +141,31 @@ TEST_F(PlotControls, GrowingTimeFollowsTheOrderLevel) {
   } cases[] = {{20001, 0, 0}, {20001, 1, 20}, {20001, 4, 20}, {20001, 5, 10}, {20001, 9, 10},
                {20002, 3, 0} /* a schedule without "|" leaves the bar at 0 */, {29999, 1, 0}};
   for (const auto& c : cases) EXPECT_EQ(panel.GetMaxCd(c.crop, c.level), c.seconds) << c.crop << " @" << c.level;
+}
+
+// The music button's endless spin turns it in place: its centre, and the spot a finger must hit,
+// stay where the player saw the button.
+TEST_F(PlotControls, MusicButtonSpinsInPlace) {
+  eng::Button* music = ctrl->music_btn.Get();
+  ASSERT_NE(music, nullptr);
+  auto& tweens = eng::TweenManager::Instance();
+  if (!tweens.IsTweening(music->Owner()->Name())) music->onClick.Invoke();  // muted by an earlier run
+  ASSERT_TRUE(tweens.IsTweening(music->Owner()->Name()));
+  auto centre = [&] {
+    eng::Point2 c[4];
+    eng::RectOf(music->Owner())->GetWorldCorners(c);
+    return eng::Point2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  };
+  driver.Step(1);
+  const eng::Point2 start = centre();
+  const float angle = music->Owner()->GetTransform().localEulerAngles.z;
+  for (int quarter = 1; quarter <= 4; ++quarter) {
+    driver.Step(40);  // two thirds of a second: under a quarter of the 3-second turn
+    EXPECT_GT(std::abs(music->Owner()->GetTransform().localEulerAngles.z - angle), 1.f) << "quarter " << quarter;
+    EXPECT_NEAR(centre().x, start.x, 0.5f) << "quarter " << quarter;
+    EXPECT_NEAR(centre().y, start.y, 0.5f) << "quarter " << quarter;
+    EXPECT_TRUE(music->Owner()->GetComponent<eng::Image>()->HitTest(start)) << "quarter " << quarter;
+  }
 }
 
 TEST(MainPanelTexts, RewardInYuanWithoutTrailingZeros) {

@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 
 class GameWorld {
  public:
+  // The phone screen of this process's world; set before the first Get().
+  static inline int screenWidth = kPhoneWidth, screenHeight = kPhoneHeight;
+
   static GameWorld& Get() {
     static GameWorld w;
     Built() = true;
@@ -110,8 +113,8 @@ class GameWorld {
   void AdvanceServerClock(int seconds) { Dev("POST", "/dev/clock", {{"advance_seconds", seconds}}); }
 
   // A PNG of the screen as it is now, under the build folder.
-  void Screenshot(const std::string& name) {
-    const fs::path out = fs::path(HS_BINARY_DIR) / "screenshots" / "production";
+  void Screenshot(const std::string& name, const std::string& folder = "production") {
+    const fs::path out = fs::path(HS_BINARY_DIR) / "screenshots" / folder;
     fs::create_directories(out);
     std::string e;
     eng::View::WaitForDecodes();
@@ -136,7 +139,7 @@ class GameWorld {
     options.standIn = "delay_ms=1\nad.fill=success\nad.load_ms=1\nad.timeout_ms=1\nad.auto_watch_ms=1\n";
     if (!server.Start(options, &error) || !server.ConnectGame(&error)) return;
     dir = server.Dir();
-    if (!StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error)) return;
+    if (!StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 60, screenWidth, screenHeight)) return;
     // The first plot list and the player record are in.
     RunUntil([] { return GameManager::Instance()->UserData->uid != 0; }, 10);
     // A new player starts the tutorial; these tests play without it, as a player who skips it.

@@ -71,9 +71,10 @@ bool InHomestead() {
          GameManager::Instance()->LoginSuccess;
 }
 
-bool StartHeadlessGame(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error, double seconds) {
+bool StartHeadlessGame(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error, double seconds,
+                       int width, int height) {
   eng::Platform::ResetQuitForTest();
-  if (!StartHeadlessView(driver, backend, error)) return false;
+  if (!StartHeadlessView(driver, backend, error, width, height)) return false;
   eng::Prefs::Shared().DeleteAll();
   RegisterHomestead();
   RegisterGuide();

@@ -36,7 +36,8 @@ eng::SceneObject* StartHeadlessUi(eng::TestDriver& driver, std::string* error, c
 
 // The whole game from its first scene to the homestead: view, fresh preferences, the homestead and
 // the tutorial registered, the first scene started, then frames until InHomestead().
-bool StartHeadlessGame(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error, double seconds = 60);
+bool StartHeadlessGame(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error, double seconds = 60,
+                       int width = kPhoneWidth, int height = kPhoneHeight);
 
 // The Game state with the main panel open and the login through.
 bool InHomestead();

@@ -142,7 +142,7 @@ HUD = {
     "tixian_btn": (620, 410, 110, 110), "moneysave_btn": (620, 540, 110, 110),
     "music_btn": (30, 330, 90, 90),
     "guideTask_btn": (172, 1500, 406, 104),
-    "yardmanage_btn": (40, 1492, 120, 120), "kitchen_btn": (590, 1492, 120, 120),
+    "yardmanage_btn": (40, 1478, 120, 120), "kitchen_btn": (590, 1478, 120, 120),
 }
 
 

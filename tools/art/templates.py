@@ -101,10 +101,26 @@ def main_scene_art():
             group("nighteffs", night),
             group("dayEffGroup", day_fx),
             group("nightEffGroup", night_fx, active=False),
-            sprite("piggyEff", "World/fx_glow.png", (3.0, 2.2), o["effects"]),
+            piggy_effect(o["effects"]),
             sprite("dogCoins", "World/fx_coins.png", (L["dog"][0] - 0.95, L["dog"][1] + 0.35), o["effects"]),
         ],
     }
+
+
+# The main panel moves the piggy-bank effect to its button's pivot (the top-right corner) and then
+# shifts it by (+0.9, -1.4); the glow hangs back by that much so it shines behind the button.
+PIGGY_SHIFT = (0.9, -1.4)
+
+
+def piggy_effect(order):
+    from sample import HUD
+    x, y, w, h = HUD["moneysave_btn"]
+    pivot = ((x + w - W_UI / 2) / 100, (H_UI / 2 - y) / 100)  # world units: 100 design pixels each
+    centre = ((x + w / 2 - W_UI / 2) / 100, (H_UI / 2 - y - h / 2) / 100)
+    glow = (centre[0] - pivot[0] - PIGGY_SHIFT[0], centre[1] - pivot[1] - PIGGY_SHIFT[1])
+    node = group("piggyEff", [sprite("piggyGlow", "World/fx_glow.png", glow, order)],
+                 pos=(round(pivot[0] + PIGGY_SHIFT[0], 3), round(pivot[1] + PIGGY_SHIFT[1], 3)))
+    return node
 
 
 def write(doc):
@@ -134,6 +150,10 @@ def ui(name, rect, components=(), children=(), active=True):
 
 def top_left(x, y, w, h):
     return {"anchor": "top-left", "pivot": [0, 1], "pos": [x, -y], "size": [w, h]}
+
+
+def top_left_centred(x, y, w, h):
+    return {"anchor": "top-left", "pivot": [0.5, 0.5], "pos": [x + w / 2, -(y + h / 2)], "size": [w, h]}
 
 
 def top_right(x, y, w, h):
@@ -199,8 +219,11 @@ def main_panel_art():
                 {"type": "OutlineSelector", "fontType": 0, "outType": 1}]),
             ui(f"{cur}_icon", {"anchor": "left", "size": [72, 72], "pos": [4, 0]},
                [image(f"Icon/{cur}.png", raycastTarget=False)]),
-            ui(f"{cur}_add_txt", {"anchor": "bottom", "pivot": [0.5, 1], "size": [160, 44], "pos": [10, -2]},
-               [text("+{0}", 30, "Number", "#FFE45A", (3, "#C2321F"))], active=False)]))
+            # The pop text rises to local y 80 of its parent: this holder sits below the pill so
+            # the text ends over the balance instead of above the screen's top edge.
+            ui(f"{cur}_add", {"anchor": "center", "size": [0, 0], "pos": [10, -88]}, [], [
+                ui(f"{cur}_add_txt", {"anchor": "center", "size": [160, 44]},
+                   [text("+{0}", 30, "Number", "#FFE45A", (3, "#C2321F"))], active=False)])]))
     x, y, w, h = HUD["order_btn"]
     slots = []
     for k in range(4):
@@ -225,8 +248,9 @@ def main_panel_art():
     for key, icon, cap in (("signin_btn", "signin", "签到"), ("quest_btn", "quest", "任务"),
                            ("tixian_btn", "tixian", "提现"), ("moneysave_btn", "moneysave", "存钱罐")):
         top.append(badge(key, top_right(*HUD[key]), icon, cap))
+    # The music button spins endlessly: its pivot is its centre so it turns in place.
     x, y, w, h = HUD["music_btn"]
-    top.append(ui("music_btn", top_left(x, y, w, h), [image("Icon/Main/music.png"), {"type": "ButtonEx"}]))
+    top.append(ui("music_btn", top_left_centred(x, y, w, h), [image("Icon/Main/music.png"), {"type": "ButtonEx"}]))
 
     plots = []
     for i in range(6):
@@ -255,8 +279,10 @@ def main_panel_art():
         ui("taskComplete_obj", {"anchor": "right", "pivot": [1, 0.5], "size": [140, 80], "pos": [-12, -4]}, [], [
             ui("get_btn", {"anchor": "stretch"}, [image("SquareBg/btn_jianbianhuang.png", True), {"type": "ButtonEx"}], [
                 ui("get_txt", {"anchor": "stretch", "pos": [0, 3]}, [text("领取", 30, "Title", "#FFFFFF", (3, "#B8660A"))])]),
-            ui("reward_txt", {"anchor": "top", "pivot": [0.5, 0], "size": [160, 34], "pos": [0, 2]},
-               [text("<sprite name=coin>0", 24, "Number", "#FFFFFF", (2, "#5B3416"), rich=True)])], active=False)]))
+            # Inside the strip, left of the claim button, where the task text was.
+            ui("reward_txt", {"anchor": "left", "pivot": [1, 0.5], "size": [200, 44], "pos": [-14, -10]},
+               [text("<sprite name=coin>0", 30, "Number", "#FFFFFF", (2, "#5B3416"), "middle-right", rich=True)])],
+           active=False)]))
 
     return ui("MainPanelArt", {"anchor": "stretch"}, [], [
         ui("plots", {"anchor": "stretch"}, [], plots),

@@ -181,7 +181,8 @@ def toast_bg():
     w, h = 120, 72
     cv = Canvas(w, h)
     cv.rrect(2, 2, w - 4, h - 4, 30)
-    cv.paint((0.18, 0.1, 0.04, 0.78))
+    # Nearly opaque: toasts float over panels, whose text must not show through them.
+    cv.paint((0.18, 0.1, 0.04, 0.92))
     return cv.pil()
 
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
@@ -41,6 +42,12 @@ bool WorldToUILocal(eng::Vec3 world, eng::RectTransform* parent, eng::Point2* ou
   return eng::ScreenPointToLocalPointInRectangle(parent, screen, uc, out);
 }
 
+// A panel that has just loaded has not been through a layout pass yet; its rects would still read
+// as the identity and put everything at the screen centre.
+void EnsureLaidOut(eng::RectTransform* rect) {
+  if (rect && !rect->Placed()) eng::UISystem::Layout();
+}
+
 void PlaceAt(eng::SceneObject* obj, eng::Point2 local, float dy) {
   if (!obj) return;
   obj->GetTransform().localPosition = {local.x, local.y + dy, 0};
@@ -58,6 +65,7 @@ void MainPanel::FollowObjPos() {
           if (!plot) return;
           eng::SceneObject* btn = mCtrl->plantbtnList[i]->Owner();
           eng::Point2 local;
+          EnsureLaidOut(eng::RectOf(btn->Parent()));
           if (!WorldToUILocal(plot->Owner()->GetTransform().position(), eng::RectOf(btn->Parent()), &local)) return;
           PlaceAt(btn, local, 115);
           if (i < static_cast<int>(mCtrl->CdSliderList.size()) && mCtrl->CdSliderList[i])
@@ -73,6 +81,7 @@ void MainPanel::FollowObjPos() {
         eng::Camera* wc = eng::Camera::World();
         eng::Camera* uc = eng::Camera::UI();
         if (!rect || !wc || !uc) return;
+        EnsureLaidOut(rect);
         eng::Point2 screen = uc->WorldToScreenPoint(rect->WorldPosition());
         eng::Point2 world = wc->ScreenToWorldPoint(screen);
         eng::SceneObject* eff = logic->mCtrl->effObj[2].Get();

@@ -1,5 +1,7 @@
 #include "game/ui/CommonTips.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr float kToastRise = 300;
 constexpr float kToastSeconds = 3;
 constexpr int kWaves = 3;
+constexpr float kToastGap = 8;
 }  // namespace
 
 void CommonTips::Init(UIControl* ctrl, UIParameterPtr param) {
@@ -41,6 +44,20 @@ void CommonTips::update() {
   }
 }
 
+// A quarter second apart, a toast has risen only 25 units, far less than its own height. Each new
+// toast therefore starts one toast (and a gap) below the lowest one still on screen, and all rise
+// at the same speed, so they stay apart and readable; the floor keeps a long burst on screen.
+float CommonTips::NextToastY(float baseY, float height) {
+  std::erase_if(toasts, [](const eng::Ref<eng::SceneObject>& t) { return !t; });
+  float y = baseY;
+  for (const auto& t : toasts) y = std::min(y, t->GetTransform().localPosition.y - height - kToastGap);
+  if (auto* layer = eng::RectOf(uIControl->Owner())) {
+    const float floor = -layer->Height() / 2 + height;
+    if (layer->Height() > 0) y = std::max(y, std::min(baseY, floor));
+  }
+  return y;
+}
+
 void CommonTips::ShowOneTip() {
   std::string text = std::move(msgList.front());
   msgList.pop_front();
@@ -55,7 +72,26 @@ void CommonTips::ShowOneTip() {
   eng::Text* label = clone->GetChild(0) ? clone->GetChild(0)->GetComponent<eng::Text>() : nullptr;
   if (label) label->SetText(text);
   clone->SetActive(true);
-  eng::DOLocalMoveY(clone, kToastRise, kToastSeconds)->Play();
+  const float baseY = tpl->Owner()->GetTransform().localPosition.y;
+  const auto* rect = eng::RectOf(tpl->Owner());
+  const float height = rect && rect->Height() > 0 ? rect->Height() : rect ? rect->SizeDelta().y : 0;
+  const float startY = NextToastY(baseY, height);
+  clone->GetTransform().localPosition.y = startY;
+  // The rise eases out, so a younger toast would catch up with the one above it: it is held a
+  // toast below that one instead. Older tweens step first, so the one above has moved already.
+  eng::Ref<eng::SceneObject> above = toasts.empty() ? eng::Ref<eng::SceneObject>() : toasts.back();
+  toasts.emplace_back(clone);
+  eng::Ref<eng::SceneObject> self(clone);
+  const float spacing = height + kToastGap;
+  eng::DOFloat(
+      eng::RectOf(clone), [self] { return self ? self->GetTransform().localPosition.y : 0.f; },
+      [self, above, spacing](float y) {
+        if (!self) return;
+        if (above && above->ActiveInHierarchy()) y = std::min(y, above->GetTransform().localPosition.y - spacing);
+        self->GetTransform().localPosition.y = y;
+      },
+      startY + kToastRise, kToastSeconds)
+      ->Play();
   if (auto* img = clone->GetComponent<eng::Image>()) uitween::FadeTo(img, 0, kToastSeconds)->Play();
   if (label) uitween::FadeTo(label, 0, kToastSeconds)->Play();
   eng::Ref<eng::SceneObject> ref(clone);

@@ -3,6 +3,7 @@
 // and never closed.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Task.h"
 #include "game/ui/BaseUI.h"
@@ -53,6 +54,9 @@ class CommonTips : public BaseUI {
   void update();
 
  private:
+  // Toasts still rising, oldest first: a new one starts below the lowest so none covers another.
+  std::vector<eng::Ref<eng::SceneObject>> toasts;
+  float NextToastY(float baseY, float height);
   void ShowOneTip();
   void ShowCurrencyEff(CurrencyEff eff);
   eng::Task PlayEff(CurrencyEff eff);
