@@ -34,7 +34,7 @@ struct Shape {
 // Screen rectangle (pixels, y down) of a UI node.
 SDL_FRect OnScreen(eng::SceneObject* node) { return eng::ScreenRectOf(eng::RectOf(node)); }
 
-class PanelShots : public ::testing::TestWithParam<Shape> {
+class HomesteadPanelShots : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
     if (GameWorld::Built() &&
@@ -121,7 +121,7 @@ class PanelShots : public ::testing::TestWithParam<Shape> {
   GameWorld* w = nullptr;
 };
 
-TEST_P(PanelShots, EveryHomesteadPanel) {
+TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   MainPanel* main = Main();
   ASSERT_NE(main, nullptr);
   auto empty = EmptyPlots();
@@ -213,7 +213,7 @@ TEST_P(PanelShots, EveryHomesteadPanel) {
 
 // The world's piggy-bank glow sits on the piggy-bank button, and each plot's bubble right above its
 // plot, on every screen shape: both are placed through the two cameras as the panel opens.
-TEST_P(PanelShots, WorldEffectsAndBubblesSitOnTheirControls) {
+TEST_P(HomesteadPanelShots, WorldEffectsAndBubblesSitOnTheirControls) {
   MainPanel* main = Main();
   ASSERT_NE(main, nullptr);
   MainSceneLogic* world = World();
@@ -240,7 +240,7 @@ TEST_P(PanelShots, WorldEffectsAndBubblesSitOnTheirControls) {
   EXPECT_GE(shown, 2) << "a sow bubble and a signboard at least";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2400}),
+INSTANTIATE_TEST_SUITE_P(Screens, HomesteadPanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2400}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 }  // namespace
