@@ -202,6 +202,9 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   NPCManager::Instance()->GenerateNpc(true, NPCManager::kMoveSpeed, true, 15);
   NPCManager::Instance()->GenerateNpc(false, NPCManager::kMoveSpeed, false, 0);
   w->RunFrames(6 * 60);
+  // A red-packet pop near the end of its rise: it must still be on screen, over its balance.
+  main->UIShowEffects(E_CurrencyType::RedPacket, 18, 3, 0.1f);
+  w->RunFrames(30);
   ExpectLabelsOnScreen(main);
   Shot("MainPanel_day");
   World()->SwitchNight();
