@@ -54,6 +54,7 @@ class HomesteadPanelShots : public ::testing::TestWithParam<Shape> {
   std::string Size() const { return std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
   // Saves screenshots/panels/panel_<name>_<WxH>.png.
   void Shot(const std::string& name) { w->Screenshot("panel_" + name + "_" + Size(), "panels"); }
+  // Panels open through their logic (clicks, not taps: the taps are the other tests' business).
   template <class T>
   T* Open(std::shared_ptr<UIParameter> param = nullptr) {
     UIManager::Instance()->OpenUI<T>(std::move(param), false);
@@ -136,7 +137,7 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   for (int p = 1; p <= 6 && !locked; ++p)
     if (SubPlantObj* c = Cell(list, p); c && c->lock_obj->ActiveSelf()) locked = p;
   ASSERT_NE(locked, 0) << "a new player has locked crops on the first page";
-  ASSERT_TRUE(w->Tap(Cell(list, locked)->lock_btn));
+  ASSERT_TRUE(hstest::Click(Cell(list, locked)->lock_btn.Get()));
   auto* buy = w->WaitPanel<PlantListUnlockPanel>();
   ASSERT_NE(buy, nullptr);
   ASSERT_TRUE(w->RunUntil([] { return UIManager::Instance()->IsShowPanel<PlantListUnlockPanel>(); }));
@@ -146,12 +147,12 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   Close("PlantListUnlockPanel");
 
   // Sow wheat on two plots: the first ripens (server clock), the second keeps growing.
-  ASSERT_TRUE(w->Tap(Cell(list, 1)->plant_btn));
+  ASSERT_TRUE(hstest::Click(Cell(list, 1)->plant_btn.Get()));
   ASSERT_TRUE(w->RunUntil([&] { return EmptyPlots().size() == empty.size() - 1; }));
   w->AdvanceServerClock(3600);
   list = OpenCropList(empty[1]);
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(w->Tap(Cell(list, 1)->plant_btn));
+  ASSERT_TRUE(hstest::Click(Cell(list, 1)->plant_btn.Get()));
   ASSERT_TRUE(w->RunUntil([&] { return EmptyPlots().size() == empty.size() - 2; }));
   main->PlantRequest();
   w->RunFrames(60);
@@ -168,7 +169,7 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   Close("UnlockPlantPanel");
 
   // The order strip opens its detail, as a tap would.
-  ASSERT_TRUE(w->Tap(main->mCtrl->order_btn));
+  ASSERT_TRUE(hstest::Click(main->mCtrl->order_btn.Get()));
   auto* detail = w->WaitPanel<OrderDetailPanel>();
   ASSERT_NE(detail, nullptr);
   ASSERT_TRUE(w->RunUntil([] { return UIManager::Instance()->IsShowPanel<OrderDetailPanel>(); }));
