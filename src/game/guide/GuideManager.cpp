@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaAConst.h"
@@ -18,6 +20,7 @@
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
+#include "game/ui/UIControl.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -33,6 +36,9 @@ void Report(const char* name, const T& record) {
     eng::Log::Warning(std::string("tutorial report ") + name + " failed: " + e.what());
   }
 }
+
+// "OrderCompletePanel(Clone)" -> "OrderCompletePanel"
+std::string NameOfPanel(const std::string& objectName) { return objectName.substr(0, objectName.find('(')); }
 
 bool HistoryHas(const std::string& history, int id) {
   const std::string key = std::to_string(id);
@@ -105,11 +111,8 @@ void GuideManager::DoGuide(int id) {
     eng::Log::Error("配置表出错 (tutorial step " + std::to_string(id) + ")");
     return;
   }
-  if (delayscheduler) delayscheduler->StopScheduler();
-  delayscheduler = Scheduler::Get(this, 1, 0, [this] {
-    if (GuidePanel* p = Panel()) p->ShowSkipButton();
-  });
-  delayscheduler->SetDaley(kSkipDelay)->StartScheduler();
+  waitingId_ = 0;
+  StartSkipTimer();
 
   CUserGuide report;
   report.guide_id = id;
@@ -123,15 +126,25 @@ void GuideManager::DoGuide(int id) {
 
   if (GuidePanel* p = Panel()) {
     p->ShowGuide(curGuide);
+    KeepAboveTarget();
   } else if (!panelOpening_) {
     panelOpening_ = true;
     UIManager::Instance()->OpenUI<GuidePanel>(std::make_shared<GuideParameter>(curGuide), true, [this] {
       // A later step may have been asked for while the panel was loading.
       GuidePanel* p = Panel();
       if (p && isGuiding && p->info.config != curGuide.config) p->ShowGuide(curGuide);
+      KeepAboveTarget();
     });
   }
   AddClick();
+}
+
+void GuideManager::StartSkipTimer() {
+  if (delayscheduler) delayscheduler->StopScheduler();
+  delayscheduler = Scheduler::Get(this, 1, 0, [this] {
+    if (GuidePanel* p = Panel()) p->ShowSkipButton();
+  });
+  delayscheduler->SetDaley(kSkipDelay)->StartScheduler();
 }
 
 void GuideManager::SaveCache() {
@@ -170,7 +183,12 @@ void GuideManager::AddClick() {
   eng::Button* btn = curGuide.btn.Get();
   if (!btn || !curGuide.config || curGuide.config->guide_need_wait == 1) return;
   Unbind(btn);
-  int listener = btn->onClick.AddListener([this] { NextGuide(); });
+  // The listener stays on the button after its step; it moves only a step that names this button,
+  // so a later step highlighting the same control is not passed by a tap on it.
+  eng::Ref<eng::Button> self(btn);
+  int listener = btn->onClick.AddListener([this, self] {
+    if (curGuide.btn.Get() == self.Get()) NextGuide();
+  });
   bound_[btn] = {eng::Ref<eng::Button>(btn), listener};
 }
 
@@ -191,11 +209,35 @@ void GuideManager::ContinueGuide() {
   CheckDelay(curGuide.config->guide_next);
 }
 
+// Panels of one layer stack in the order they were opened, so a panel opened after the guide panel
+// (the order completion, also on the top layer) would cover the dimmer, the bubble and the continue
+// button. The guide panel takes a fresh place in its layer, as if opened now, just above the panel
+// that holds the step's target; panels opened later still stack over it.
+void GuideManager::KeepAboveTarget() {
+  if (!UIManager::HasInstance()) return;
+  UIManager* ui = UIManager::Instance();
+  eng::SceneObject* root = ui->Root();
+  const UIManager::PanelGroup* guide = ui->FindGroup(kGuidePanel);
+  eng::RectTransform* t = curGuide.pos.Get();
+  if (!root || !guide || !guide->uiObj || !t) return;
+  eng::SceneObject* holder = t->Owner();
+  while (holder && holder->Parent() != root) holder = holder->Parent();
+  eng::SceneObject* mine = guide->uiObj.Get();
+  if (!holder || holder == mine || holder->SiblingIndex() < mine->SiblingIndex()) return;
+  const UIManager::PanelGroup* under = ui->FindGroup(NameOfPanel(holder->Name()));
+  if (!under || !under->uiBase || under->uiBase->Index < guide->uiBase->Index) return;
+  auto* ctrl = mine->GetComponent<UIControl>();
+  ui->UILayerIndex += 1;
+  guide->uiBase->Index = ui->UILayerIndex + static_cast<int>(ctrl ? ctrl->Index : UIControl::EUItype::TOP);
+  mine->SetSiblingIndex(holder->SiblingIndex());  // takes its place: the holder moves below
+}
+
 bool GuideManager::PanelReady(const std::string& name) const {
   return UIManager::HasInstance() && UIManager::Instance()->IsShowPanel(name);
 }
 
 void GuideManager::CheckDelay(int id) {
+  waitingId_ = 0;
   if (id == 0) {
     if (scheduler) scheduler->StopScheduler();
     if (delayscheduler) delayscheduler->StopScheduler();
@@ -229,5 +271,31 @@ void GuideManager::CheckDelay(int id) {
     DoGuide(id);
   });
   *self = scheduler;
+  // Not shown within the checks (a slow answer or load): the step starts when its panel does show,
+  // and the skip button comes back, so the player is never held behind an overlay with no hole.
+  scheduler->SetComplate([this, id, panelName] {
+    waitingId_ = id;
+    waitingPanel_ = panelName;
+    StartSkipTimer();
+  });
   scheduler->SetDaley(delaySecond)->StartScheduler();
+}
+
+void GuideManager::Update() {
+  if (!isGuiding) return;
+  if (waitingId_ != 0) {
+    if (!PanelReady(waitingPanel_)) return;
+    const int id = waitingId_;
+    waitingId_ = 0;
+    DoGuide(id);
+    return;
+  }
+  // The panel that the next step explains was opened another way (the order strip opens the order
+  // too): what this step asks for is done, and its target may now lie under that panel.
+  const New_guide_Info* row = curGuide.config.get();
+  if (!row || !curGuide.btn || row->guide_need_wait == 1) return;
+  auto next = GuideDict.find(row->guide_next);
+  if (next == GuideDict.end() || !next->second.config) return;
+  const std::string& panel = next->second.config->guide_panel_name;
+  if (!panel.empty() && PanelReady(panel)) ContinueGuide();
 }

@@ -36,6 +36,7 @@ class GuideManager : public Single<GuideManager> {
 
   void Init() override;
   void UnInit() override;
+  void Update() override;
 
   void InitGuideConfig(const CNew_guide_Config& config);
   // Registers or replaces a step's target. An id already known keeps its table row, so a panel
@@ -70,6 +71,8 @@ class GuideManager : public Single<GuideManager> {
     std::optional<int> pending;
     bool sending = false;
   };
+  void StartSkipTimer();
+  void KeepAboveTarget();
   void PostRecord(int startId);
   static eng::Task SendRecords(std::shared_ptr<RecordQueue> q);
   void Unbind(eng::Button* btn);
@@ -82,6 +85,8 @@ class GuideManager : public Single<GuideManager> {
   bool startPending_ = false;
 
   bool panelOpening_ = false;
+  int waitingId_ = 0;            // a step whose panel did not show within the checks
+  std::string waitingPanel_;
   std::shared_ptr<RecordQueue> records_ = std::make_shared<RecordQueue>();
   std::map<eng::Button*, std::pair<eng::Ref<eng::Button>, int>> bound_;  // button -> listener id
 };

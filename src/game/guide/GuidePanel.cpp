@@ -59,7 +59,26 @@ void GuidePanel::PlaceBubble(const GuideInfo& step) {
   eng::SceneObject* bg = mCtrl->bg_obj.Get();
   if (deviation == 0 || !bg) return;
   float h = UIManager::HasInstance() ? UIManager::Instance()->PanelHeight : 0;
-  bg->GetTransform().localPosition = {0, BubbleOffset(h, deviation), 0};
+  float y = BubbleOffset(h, deviation);
+  // A bubble over the control the step asks for would take its taps: it goes to the other side.
+  if (BubbleCovers(step, y) && !BubbleCovers(step, -y)) y = -y;
+  bg->GetTransform().localPosition = {0, y, 0};
+}
+
+bool GuidePanel::BubbleCovers(const GuideInfo& step, float y) const {
+  eng::RectTransform* t = step.pos.Get();
+  eng::RectTransform* bg = mCtrl->bg_obj ? eng::RectOf(mCtrl->bg_obj.Get()) : nullptr;
+  eng::RectTransform* root = eng::RectOf(mCtrl->Owner());
+  if (!t || !bg || !root || !root->Placed() || !bg->Placed()) return false;
+  eng::Point2 c[4];
+  t->GetWorldCorners(c);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (eng::Point2 p : c) {
+    p = root->UIToLocal(p);  // the bubble's parent units, as its position is
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const float hw = bg->Width() / 2, hh = bg->Height() / 2;
+  return x0 < hw && x1 > -hw && y0 < y + hh && y1 > y - hh;
 }
 
 void GuidePanel::SetupHand(const GuideInfo& step) {

@@ -70,6 +70,8 @@ class GuidePanel : public BaseUI {
 
  private:
   void PlaceBubble(const GuideInfo& step);
+  // Whether the bubble, centred at height y of the panel, would lie over the step's target.
+  bool BubbleCovers(const GuideInfo& step, float y) const;
   void SetupHand(const GuideInfo& step);
   void PlaceHand();
   void PlayHand();

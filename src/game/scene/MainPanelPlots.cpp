@@ -189,6 +189,9 @@ void MainPanel::RefreshLockLand(int index, bool firstUnlock) {
   if (index < static_cast<int>(mCtrl->bubbleTextList.size()) && mCtrl->bubbleTextList[index])
     mCtrl->bubbleTextList[index]->SetText("");
   eng::Image* icon = mCtrl->plantImgList[index].Get();
+  // With the bubble's background off, the signboard (or padlock) below it is all the player sees:
+  // it takes the taps for the button, else they fall through to the plot behind.
+  icon->raycastTarget = true;
   const bool sign = !firstUnlock;
   ResourceManager::Instance()->GetImageAndSet(sign ? "Other/td_jiesuomupai.png" : "Other/icon_suo.png", icon,
                                               [sign](int, eng::SceneObject* o) {
