@@ -80,8 +80,9 @@ struct Options {
   std::string caFile;      // the server's certificate instead of the settings' one
   std::string standinDir;  // the stand-in's settings and files (default: the data folder)
   std::string dataDir;     // the local data folder (default: the checkout's var/)
-  long quitAfterGame = -1;
-  int fps = 60;  // frame pacing; 0 runs frames back to back  // frames after Game.OnEnter before quitting (benchmarks)
+  long quitAfterGame = -1;  // frames after Game.OnEnter before quitting (benchmarks)
+  long reachGameLimit = 60;  // seconds --quit-after-game waits for the game (a failure box waiting)
+  int fps = 60;             // frame pacing; 0 runs frames back to back
   std::string screenshot;  // a PNG of the last frame before --frames ends (or of frame 120)
 };
 
@@ -107,6 +108,8 @@ Options Parse(int argc, char** argv) {
       o.fps = std::atoi(argv[++i]);
     else if (a == "--quit-after-game" && i + 1 < argc)
       o.quitAfterGame = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--reach-game-limit" && i + 1 < argc)
+      o.reachGameLimit = std::strtol(argv[++i], nullptr, 10);
     else if (a == "--screenshot" && i + 1 < argc)
       o.screenshot = argv[++i];
     else
@@ -228,12 +231,19 @@ int main(int argc, char** argv) {
 
   long frame = 0;
   long gameFrames = 0;
+  const auto launched = std::chrono::steady_clock::now();
   engine.AddPhaseHook(eng::Phase::Events, [&] {
     if (gStop || eng::Platform::QuitRequested()) engine.Quit(0);
     if (opt.frames >= 0 && frame++ >= opt.frames) engine.Quit(0);
-    if (opt.quitAfterGame >= 0 && StateMachine::Instance()->CurrentState() &&
-        StateMachine::Instance()->CurrentState()->GetStateId() == 2 && gameFrames++ >= opt.quitAfterGame)
-      engine.Quit(0);
+    if (opt.quitAfterGame < 0) return;
+    if (StateMachine::Instance()->CurrentState() && StateMachine::Instance()->CurrentState()->GetStateId() == 2) {
+      if (gameFrames++ >= opt.quitAfterGame) engine.Quit(0);
+    } else if (gameFrames == 0 && std::chrono::steady_clock::now() - launched > std::chrono::seconds(opt.reachGameLimit)) {
+      // A run that waits for the game must not wait forever on a failure box.
+      eng::Log::Error("homestead: the game was not reached within " + std::to_string(opt.reachGameLimit) +
+                      " s; quitting");
+      engine.Quit(3);
+    }
   });
 
   std::string error;

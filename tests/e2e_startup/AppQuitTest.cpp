@@ -171,4 +171,14 @@ TEST_F(AppQuit, QuitAfterGameEndsTheRunByItself) {
   EXPECT_FALSE(app::PortAnswers("127.0.0.1", port));
 }
 
+TEST_F(AppQuit, QuitAfterGameGivesUpWhenTheGameIsNotReached) {
+  StandIn("guest=fail\nguest.status=410001\n");  // the retry box waits for a player
+  const int port = hstest::FreePort();
+  Game game(*dir_, port, {"--fps", "60", "--quit-after-game", "1", "--reach-game-limit", "1"});
+  EXPECT_EQ(game.WaitExit(kStartMs), 3) << game.Log();
+  EXPECT_NE(game.Log().find("the game was not reached within 1 s"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Log().find("start-up: Game.OnEnter"), std::string::npos);
+  EXPECT_FALSE(app::PortAnswers("127.0.0.1", port));
+}
+
 }  // namespace
