@@ -287,7 +287,9 @@ def main_panel_art():
     return ui("MainPanelArt", {"anchor": "stretch"}, [], [
         ui("plots", {"anchor": "stretch"}, [], plots),
         ui("topTransform", {"anchor": "stretch-top", "pivot": [0.5, 1], "size": [0, 740]}, [], top),
-        ui("bottomBar", {"anchor": "stretch-bottom", "pivot": [0.5, 0], "size": [0, 140]}, [], bottom),
+        # Kept inside the safe area, so the bottom buttons clear a phone's home bar.
+        ui("bottomBar", {"anchor": "stretch-bottom", "pivot": [0.5, 0], "size": [0, 140]}, [{"type": "SafeArea"}],
+           bottom),
     ])
 
 
