@@ -216,8 +216,11 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
 }
 
 // The world's piggy-bank glow sits on the piggy-bank button, and each plot's bubble right above its
-// plot, on every screen shape: both are placed through the two cameras as the panel opens.
-TEST_P(HomesteadPanelShots, WorldEffectsAndBubblesSitOnTheirControls) {
+// plot, on every screen shape (a wide one too, where the UI widens instead of growing taller): both
+// are placed through the two cameras as the panel opens.
+class HomesteadPlacement : public HomesteadPanelShots {};
+
+TEST_P(HomesteadPlacement, WorldEffectsAndBubblesSitOnTheirControls) {
   MainPanel* main = Main();
   ASSERT_NE(main, nullptr);
   MainSceneLogic* world = World();
@@ -244,6 +247,9 @@ TEST_P(HomesteadPanelShots, WorldEffectsAndBubblesSitOnTheirControls) {
   EXPECT_GE(shown, 2) << "a sow bubble and a signboard at least";
 }
 
+INSTANTIATE_TEST_SUITE_P(Screens, HomesteadPlacement,
+                         ::testing::Values(Shape{750, 1624}, Shape{1080, 1920}, Shape{1080, 2400}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 INSTANTIATE_TEST_SUITE_P(Screens, HomesteadPanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2400}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
