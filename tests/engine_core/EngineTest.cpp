@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,4 +113,64 @@ TEST(Engine, AThrowingUpdateOrHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(presented, 2);
   EXPECT_EQ(cap.Count(LogLevel::Error, "Update failed: bad record"), 2);
   EXPECT_EQ(cap.Count(LogLevel::Error, "Net failed: socket gone"), 2);
+}
+
+// A request still in flight at shutdown: its task frame must be freed and the work cancelled,
+// for every task, and OnDestroy code run by the teardown must reach this engine, not another.
+TEST(Engine, ShutdownFreesEveryTaskFrameAndCancelsWhatTheyAwait) {
+  struct Waiter : Component {};
+  struct Closer : Component {
+    Engine* seenEngine = nullptr;
+    bool* lateTaskGone = nullptr;
+    bool* seen = nullptr;
+    void OnDestroy() override {
+      *seen = Engine::Current() == seenEngine;
+      // A farewell task started by teardown must not outlive the engine either.
+      auto farewell = [](bool* gone) -> Task {
+        struct G {
+          bool* g;
+          ~G() { *g = true; }
+        } guard{gone};
+        co_await WaitForSeconds(60);
+      };
+      if (auto* keeper = SceneObject::Create("Keeper")->AddComponent<Waiter>()) keeper->StartTask(farewell(lateTaskGone));
+    }
+  };
+  constexpr int kTasks = 7;
+  std::vector<std::shared_ptr<Operation>> ops;
+  std::vector<int> frames(kTasks, 0);  // 1 while a frame lives
+  bool lateTaskGone = false, sawOwnEngine = false;
+  {
+    TestDriver outer;  // the teardown must not fall back to the outer engine
+    {
+      TestDriver driver;
+      auto* host = SceneObject::Create("Net")->AddComponent<Waiter>();
+      auto* closer = SceneObject::Create("Closer")->AddComponent<Closer>();
+      closer->seenEngine = &driver.GetEngine();
+      closer->lateTaskGone = &lateTaskGone;
+      closer->seen = &sawOwnEngine;
+      auto request = [](std::shared_ptr<Operation> op, int* alive) -> Task {
+        struct G {
+          int* a;
+          ~G() { *a = 0; }
+        } guard{alive};
+        *alive = 1;
+        co_await WaitFor(op);
+      };
+      for (int i = 0; i < kTasks; ++i) {
+        ops.push_back(std::make_shared<Operation>());
+        host->StartTask(request(ops.back(), &frames[i]), 9);
+      }
+      driver.Step();
+      ASSERT_EQ(driver.GetEngine().Tasks().Count(), size_t(kTasks));
+    }
+    EXPECT_EQ(outer.GetEngine().Tasks().Count(), 0u);
+    EXPECT_TRUE(outer.GetScene().Roots().empty()) << "teardown created objects in the outer scene";
+  }
+  for (int i = 0; i < kTasks; ++i) {
+    EXPECT_EQ(frames[i], 0) << "task " << i << " frame not freed";
+    EXPECT_TRUE(ops[i]->IsCancelled()) << "task " << i << " operation not cancelled";
+  }
+  EXPECT_TRUE(sawOwnEngine);
+  EXPECT_TRUE(lateTaskGone);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -311,4 +313,44 @@ TEST_F(Tasks, StartingWithoutAnEngineFailsLoudly) {
   EXPECT_FALSE(host->StartTask(body()).IsRunning());
   TaskScheduler::SetCurrent(saved);
   EXPECT_EQ(cap.Count(LogLevel::Error, "no engine"), 1);
+}
+
+// Stopping sweeps the task list; every matching task must go, however many sit side by side.
+TEST_F(Tasks, StoppingAHostOrGroupStopsEveryOneOfItsTasks) {
+  struct Case {
+    const char* name;
+    std::function<void()> stop;
+    int stoppedOfSix;  // tasks 0..5, groups alternating 0/1
+  } cases[] = {
+      {"host", [&] { host->StopAllTasks(); }, 6},
+      {"group", [&] { host->StopTasks(1); }, 3},
+      {"destroyed host", [&] { SceneObject::Destroy(obj); driver.Step(); }, 6},
+  };
+  for (const auto& c : cases) {
+    obj = SceneObject::Create("Host");
+    host = obj->AddComponent<Host>();
+    Ref<SceneObject> alive = obj;
+    bool gone[6] = {};
+    std::shared_ptr<Operation> ops[6];
+    auto body = [](std::shared_ptr<Operation> op, bool* g) -> Task {
+      Guard guard{g};
+      co_await WaitFor(op);
+    };
+    for (int i = 0; i < 6; ++i) {
+      ops[i] = std::make_shared<Operation>();
+      host->StartTask(body(ops[i], &gone[i]), i % 2);
+    }
+    c.stop();
+    int stopped = 0;
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(gone[i], ops[i]->IsCancelled()) << c.name << " task " << i;
+      stopped += gone[i];
+    }
+    EXPECT_EQ(stopped, c.stoppedOfSix) << c.name;
+    if (c.stoppedOfSix == 3) {
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(gone[i], i % 2 == 1) << c.name << " task " << i;
+    }
+    if (alive) SceneObject::Destroy(obj);
+    driver.Step();
+  }
 }

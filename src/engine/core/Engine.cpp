@@ -28,6 +28,10 @@ Engine::~Engine() {
   // Tasks go first: their frames may hold handles into the scene.
   tasks_.StopAll();
   for (auto& list : hooks_) list.clear();
+  // The scene goes while this engine is still current, so OnDestroy code reaches this engine's
+  // scene and tasks rather than another's; whatever it starts is stopped before the scheduler goes.
+  scene_.Clear();
+  tasks_.StopAll();
   gCurrent = previous_;
   Clock::SetCurrent(previous_ ? &previous_->GetClock() : nullptr);
   Scene::SetCurrent(previous_ ? &previous_->GetScene() : nullptr);

@@ -14,8 +14,12 @@ Scene& Scene::Current() {
 
 void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
 
-Scene::~Scene() {
+Scene::~Scene() { Clear(); }
+
+void Scene::Clear() {
   while (!roots_.empty()) roots_.back()->DestroyNow();
+  pendingObjects_.clear();
+  pendingComponents_.clear();
 }
 
 SceneObject* Scene::FindPath(std::string_view path) const {

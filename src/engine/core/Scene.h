@@ -15,6 +15,9 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
   ~Scene();  // destroys every object at once
 
+  // Destroys every object now, including objects created by OnDestroy meanwhile.
+  void Clear();
+
   // The running engine's scene, or a process-wide one when no engine runs.
   static Scene& Current();
   static void SetCurrent(Scene* scene);

@@ -149,7 +149,11 @@ void TaskScheduler::SetCurrent(TaskScheduler* s) { gCurrent = s; }
 
 TaskScheduler::~TaskScheduler() {
   StopAll();
-  for (auto& r : records_) r->scheduler = nullptr;
+  // Nothing may outlive the scheduler: a frame left here would never be freed.
+  for (auto& r : records_) {
+    if (r->root && !r->running) std::exchange(r->root, {}).destroy();
+    r->scheduler = nullptr;
+  }
 }
 
 TaskHandle TaskScheduler::Start(Task task, Component* host, int group) {
@@ -212,18 +216,27 @@ void TaskScheduler::Stop(const std::shared_ptr<TaskRecord>& r) {
   if (depth_ == 0) Compact();
 }
 
-void TaskScheduler::StopHost(const Component* host) {
+template <class Pred>
+void TaskScheduler::StopWhere(Pred pred) {
+  // Compaction waits for the end of the sweep: erasing while walking would skip every other task.
+  // Tasks started meanwhile (by a frame's destructors) are appended and visited too.
+  ++depth_;
   for (size_t i = 0; i < records_.size(); ++i)
-    if (auto r = records_[i]; r->host == host) Stop(r);
+    if (auto r = records_[i]; pred(*r)) Stop(r);
+  --depth_;
+  if (depth_ == 0) Compact();
+}
+
+void TaskScheduler::StopHost(const Component* host) {
+  StopWhere([host](const TaskRecord& r) { return r.host == host; });
 }
 
 void TaskScheduler::StopGroup(const Component* host, int group) {
-  for (size_t i = 0; i < records_.size(); ++i)
-    if (auto r = records_[i]; r->host == host && r->group == group) Stop(r);
+  StopWhere([host, group](const TaskRecord& r) { return r.host == host && r.group == group; });
 }
 
 void TaskScheduler::StopAll() {
-  for (size_t i = 0; i < records_.size(); ++i) Stop(records_[i]);
+  StopWhere([](const TaskRecord&) { return true; });
 }
 
 void TaskScheduler::Resume() {

@@ -194,6 +194,8 @@ class TaskScheduler {
  private:
   friend class TaskHandle;
   void Stop(const std::shared_ptr<TaskRecord>& r);
+  template <class Pred>
+  void StopWhere(Pred pred);
   void Run(const std::shared_ptr<TaskRecord>& r);
   void Finish(const std::shared_ptr<TaskRecord>& r);
   void Compact();
