@@ -356,6 +356,7 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
   // 1. Reach the game: the main panel over the world, the player's record in.
   std::string error;
   ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 40)) << error;
+  eng::View::SetDrawEveryFrame(false);  // the screenshots are drawn when taken
   uid = NetDataManager::Instance()->tLoginJsonData.id;
   ASSERT_FALSE(uid.empty());
   ASSERT_TRUE(RunUntil([&] { return Look(0).empty() && BubbleShown(0) && Caption(0) == "播种"; }, 20))

@@ -287,3 +287,37 @@ TEST_F(RenderTest, TextDrawsInsideItsRectAndLayoutGroupsArrange) {
 }
 
 }  // namespace
+
+// Long headless runs may skip drawing frames; screenshots and captures still show the current state.
+TEST_F(RenderTest, AViewThatDrawsOnlyForPicturesStillTakesThemOfTheCurrentState) {
+  auto framePixel = [](int x, int y) {  // what the last frame left on the target, without drawing
+    SDL_Surface* s = View::GetRenderer()->Snapshot();
+    uint32_t v = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_FreeSurface(s);
+    return SDL_Color{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
+  };
+  Image* img = Img("UI/white.png", {100, 100}, {80, 80});
+  img->SetColor({1, 0, 0, 1});
+  driver_.Step(1);
+  ASSERT_TRUE(Near(framePixel(100, 100), 255, 0, 0));  // drawn every frame by default
+
+  View::SetDrawEveryFrame(false);
+  img->SetColor({0, 0, 1, 1});
+  driver_.Step(3);
+  EXPECT_TRUE(Near(framePixel(100, 100), 255, 0, 0)) << "a frame was drawn";
+  EXPECT_TRUE(Near(Pixel(100, 100), 0, 0, 255)) << "the screenshot shows the current state";
+
+  img->SetColor({0, 1, 0, 1});
+  const auto capture = root_ / "capture.png";
+  View::CaptureAfterFrames(2, capture.string());
+  driver_.Step(3);
+  ASSERT_TRUE(std::filesystem::exists(capture));
+  SDL_Surface* shot = IMG_Load(capture.string().c_str());
+  ASSERT_NE(shot, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+  uint32_t v = static_cast<uint32_t*>(argb->pixels)[100 * (argb->pitch / 4) + 100];
+  EXPECT_TRUE(Near({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255}, 0, 255, 0))
+      << "the capture shows the current state";
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(shot);
+}

@@ -140,6 +140,8 @@ class GameWorld {
     if (!server.Start(options, &error) || !server.ConnectGame(&error)) return;
     dir = server.Dir();
     if (!StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 60, screenWidth, screenHeight)) return;
+    // Thousands of frames per test: draw only the screenshots.
+    eng::View::SetDrawEveryFrame(false);
     // The first plot list and the player record are in.
     RunUntil([] { return GameManager::Instance()->UserData->uid != 0; }, 10);
     // A new player starts the tutorial; these tests play without it, as a player who skips it.

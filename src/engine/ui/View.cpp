@@ -33,11 +33,15 @@ struct State {
   bool notch = false;
   int captureFrames = -1;
   std::string capturePath;
+  bool drawEveryFrame = true;
 };
+
 State& S() {
   static State s;
   return s;
 }
+// Frames are drawn unless the view was told to draw only for pictures that were asked for.
+bool FrameDrawn() { return S().drawEveryFrame || S().captureFrames >= 0; }
 
 void LoadFontSettings() {
   const auto& f = Settings::Get("Fonts");
@@ -138,10 +142,19 @@ bool View::Start(Engine& engine, const ViewOptions& o, std::string* error) {
     };
   }
   S().engine = &engine;
+  S().drawEveryFrame = true;
   S().hooks.push_back(engine.AddPhaseHook(Phase::Events, [] { EventsStep(); }));
-  S().hooks.push_back(engine.AddPhaseHook(Phase::RenderWorld, [] { DrawWorld(*S().renderer); }));
-  S().hooks.push_back(engine.AddPhaseHook(Phase::RenderUI, [] { RenderStep(); }));
+  S().hooks.push_back(engine.AddPhaseHook(Phase::RenderWorld, [] {
+    if (FrameDrawn()) DrawWorld(*S().renderer);
+  }));
+  S().hooks.push_back(engine.AddPhaseHook(Phase::RenderUI, [] {
+    if (FrameDrawn())
+      RenderStep();
+    else if (S().renderer->Draws())
+      UISystem::Layout();  // taps and positions read the layout a drawn frame would have made
+  }));
   S().hooks.push_back(engine.AddPhaseHook(Phase::Present, [] {
+    if (!FrameDrawn()) return;
     DrawNotch(*S().renderer);
     S().renderer->Present();
     if (S().captureFrames >= 0 && S().captureFrames-- == 0) {
@@ -238,6 +251,8 @@ bool View::SaveScreenshot(const std::string& path, std::string* error) {
   r.Present();
   return r.SavePng(path, error);
 }
+
+void View::SetDrawEveryFrame(bool draw) { S().drawEveryFrame = draw; }
 
 void View::CaptureAfterFrames(int frames, const std::string& path) {
   S().captureFrames = frames < 0 ? 0 : frames;

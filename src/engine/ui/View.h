@@ -38,6 +38,9 @@ class View {
   static bool SaveScreenshot(const std::string& path, std::string* error);
   // Writes a PNG after `frames` more frames of the engine (the running game, a test clock...).
   static void CaptureAfterFrames(int frames, const std::string& path);
+  // False: frames are not drawn, only screenshots and captures are (long headless test runs that
+  // look at the screen now and then). The view starts drawing every frame.
+  static void SetDrawEveryFrame(bool draw);
   // True when no picture or template load is waiting.
   static bool LoadsIdle();
   // Waits for queued picture decodes (the frame then delivers them).
