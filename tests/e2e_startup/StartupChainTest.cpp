@@ -2,8 +2,10 @@
 // stand-in, from the first scene to the Game state, and its failure paths with their panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "support/HeadlessGame.h"
 #include "support/LocalServerFixture.h"
@@ -26,10 +28,15 @@
 #include "game/core/launch/GameBoot.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
+#include "game/core/launch/NetErrorPanel.h"
+#include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/SdkMain.h"
 #include "game/sdk/TaskQueue.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/net/login/NetCheckManager.h"
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -69,6 +76,17 @@ size_t After(const std::string& text, const std::string& what, size_t from) {
   return from == std::string::npos ? std::string::npos : text.find(what, from);
 }
 
+// Points the game at a server whose host name does not resolve, for one test.
+struct UnresolvableServer {
+  AppConfig saved = AppConfig::Get();
+  UnresolvableServer() {
+    AppConfig c = saved;
+    c.uri = "no-such-host.invalid:8443";
+    AppConfig::Use(c);
+  }
+  ~UnresolvableServer() { AppConfig::Use(saved); }
+};
+
 class StartupChain : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,9 +94,11 @@ class StartupChain : public ::testing::Test {
     ASSERT_TRUE(w.ok) << w.error;
     ResetGame();
     std::string error;
-    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::None, &error)) << error;
+    // Offscreen, so that every failure panel can be kept as a screenshot.
+    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::Offscreen, &error)) << error;
   }
   void TearDown() override {
+    NetCheckManager::urlOverride.clear();
     eng::View::Stop();
     ResetGame();
   }
@@ -91,6 +111,81 @@ class StartupChain : public ::testing::Test {
 
   CommonTipsPanel* Box() { return UIManager::Instance()->GetUI<CommonTipsPanel>(); }
   bool BoxSays(const std::string& content) { return Box() && Box()->content == content; }
+
+  // Loads finished and the opening animation over, so a screenshot shows what the player reads.
+  void Settle() {
+    for (int round = 0; round < 50 && !eng::View::LoadsIdle(); ++round) {
+      eng::View::WaitForDecodes();
+      driver.Step(1);
+    }
+    hstest::RunFrames(driver, 30);
+  }
+
+  // The screen as PNG under the build folder, for review: screenshots/startup/<name>.png.
+  void Shot(const std::string& name) {
+    const fs::path dir = fs::path(HS_BINARY_DIR) / "screenshots" / "startup";
+    fs::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(eng::View::SaveScreenshot((dir / (name + ".png")).string(), &error)) << error;
+  }
+
+  // The message box as the player sees it: the texts its widgets show and both buttons on screen;
+  // then a screenshot.
+  void ExpectBoxOnScreen(const std::string& shot, const std::string& content, const std::string& title,
+                         const std::string& button) {
+    Settle();
+    ASSERT_NE(Box(), nullptr) << shot;
+    CommonTipsPanelCtrl* c = Box()->mCtrl;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->content_txt->GetText(), content);
+    EXPECT_EQ(c->title_txt->GetText(), title);
+    EXPECT_EQ(c->btn_txt->GetText(), button);
+    EXPECT_TRUE(c->makeNow_btn->Owner()->ActiveInHierarchy());
+    EXPECT_TRUE(c->close_btn->Owner()->ActiveInHierarchy());
+    Shot(shot);
+  }
+
+  // The view again on another phone shape, after the game of the last run is gone.
+  void RestartOn(int width, int height) {
+    for (auto* root : std::vector<eng::SceneObject*>(eng::Scene::Current().Roots())) eng::SceneObject::Destroy(root);
+    driver.Step(1);
+    eng::View::Stop();
+    ResetGame();
+    std::string error;
+    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::Offscreen, &error, width, height)) << error;
+  }
+
+  NetErrorPanel* NetError() { return UIManager::Instance()->GetUI<NetErrorPanel>(); }
+
+  // The server's host name cannot be resolved: the probe's panel comes within 5 seconds, over
+  // whatever the start-up shows; both its buttons close it and it comes back while the name fails.
+  void ExpectNetErrorPanelComesBack(const std::string& shot) {
+    UnresolvableServer unresolvable;
+    std::string error;
+    ASSERT_NE(StartGame(&error), nullptr) << error;
+    ASSERT_TRUE(RunUntil([&] { return NetError() != nullptr; })) << "no network error panel";
+    Settle();
+    ASSERT_NE(NetError()->mCtrl, nullptr);
+    Shot(shot);
+    for (bool confirm : {true, false}) {
+      SCOPED_TRACE(confirm ? "confirm" : "close");
+      NetErrorPanelCtrl* c = NetError()->mCtrl;
+      ASSERT_TRUE(hstest::TapWidget(driver, (confirm ? c->confirm_btn : c->close_btn)->Owner(), 2));
+      EXPECT_EQ(NetError(), nullptr);
+      ASSERT_TRUE(RunUntil([&] { return NetError() != nullptr; })) << "the panel did not come back";
+      Settle();
+    }
+    EXPECT_FALSE(eng::Platform::QuitRequested());
+  }
+
+  // Presses a box button where the player's finger would: through the screen, not the handler,
+  // once the box has opened (its opening animation shields it from taps).
+  void TapBox(bool action) {
+    Settle();
+    ASSERT_NE(Box(), nullptr);
+    eng::Button* b = action ? Box()->mCtrl->makeNow_btn.Get() : Box()->mCtrl->close_btn.Get();
+    ASSERT_TRUE(hstest::TapWidget(driver, b->Owner()));
+  }
 
   // Frames with a little real time each, so that the server and the stand-in can answer.
   bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
@@ -145,12 +240,10 @@ TEST_F(StartupChain, GuestLoginNetworkErrorOffersARetryThatStartsOver) {
   std::string error;
   ASSERT_NE(StartGame(&error), nullptr) << error;
   ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no retry box";
-  EXPECT_EQ(Box()->content, "网络错误,请重试");
-  EXPECT_EQ(Box()->title, "登录失败");
-  EXPECT_EQ(Box()->btnstr, "重试");
+  ExpectBoxOnScreen("guest_net_error", "网络错误,请重试", "登录失败", "重试");
   EXPECT_EQ(StateId(), 1);
   StandIn("guest", "success");
-  Box()->OnAction();
+  TapBox(true);
   ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
   EXPECT_EQ(NetDataManager::Instance()->failTimes, 3);  // the server-login count is untouched
   EXPECT_FALSE(eng::Platform::QuitRequested());
@@ -158,9 +251,12 @@ TEST_F(StartupChain, GuestLoginNetworkErrorOffersARetryThatStartsOver) {
 
 TEST_F(StartupChain, GuestLoginRefusalsOfferOnlyQuitting) {
   struct Case {
+    const char* shot;
     const char* status;
     const char* content;
-  } cases[] = {{"401005", "设备已封禁"}, {"401006", "设备已封禁"}, {"400001", "游戏错误,请联系客服"}};
+  } cases[] = {{"guest_user_banned", "401005", "设备已封禁"},
+               {"guest_device_banned", "401006", "设备已封禁"},
+               {"guest_config_error", "400001", "游戏错误,请联系客服"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     ResetGame();
@@ -169,9 +265,8 @@ TEST_F(StartupChain, GuestLoginRefusalsOfferOnlyQuitting) {
     std::string error;
     ASSERT_NE(StartGame(&error), nullptr) << error;
     ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
-    EXPECT_EQ(Box()->content, c.content);
-    EXPECT_EQ(Box()->btnstr, "退出游戏");
-    Box()->OnAction();
+    ExpectBoxOnScreen(c.shot, c.content, "登录失败", "退出游戏");
+    TapBox(true);
     EXPECT_TRUE(eng::Platform::QuitRequested());
     for (auto* root : std::vector<eng::SceneObject*>(eng::Scene::Current().Roots())) eng::SceneObject::Destroy(root);
     driver.Step(1);
@@ -184,9 +279,8 @@ TEST_F(StartupChain, UnclassifiedGuestLoginFailureStillOffersARetry) {
   std::string error;
   ASSERT_NE(StartGame(&error), nullptr) << error;
   ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
-  EXPECT_EQ(Box()->content, "登录失败,请重试");
-  EXPECT_EQ(Box()->btnstr, "重试");
-  Box()->OnClose();
+  ExpectBoxOnScreen("guest_unclassified", "登录失败,请重试", "登录失败", "重试");
+  TapBox(false);
   EXPECT_TRUE(eng::Platform::QuitRequested());
 }
 
@@ -200,14 +294,17 @@ TEST_F(StartupChain, RefusedServerLoginRetriesTwiceThenQuits) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
     SCOPED_TRACE(attempt);
     ASSERT_TRUE(RunUntil([&] { return BoxSays("登陆失败,请重试"); })) << "no retry box";
-    EXPECT_EQ(Box()->title, "登录失败");
-    EXPECT_EQ(Box()->btnstr, "重新连接");
+    ExpectBoxOnScreen("server_login_refused_" + std::to_string(attempt), "登陆失败,请重试", "登录失败", "重新连接");
     EXPECT_EQ(NetDataManager::Instance()->failTimes, 3 - attempt);
     EXPECT_EQ(StateId(), 1);
-    Box()->OnAction();
+    TapBox(true);
     driver.Step(2);
     EXPECT_EQ(eng::Platform::QuitRequested(), attempt == 3);
   }
+  const std::vector<std::string> toasts = hstest::ToastTexts();
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), "登录失败3次,退出游戏"), toasts.end());
+  hstest::RunFrames(driver, 20);  // the toast has risen into view
+  Shot("server_login_quit");
 }
 
 TEST_F(StartupChain, FailedSdkStartKeepsTheSplashAndOffersReconnect) {
@@ -215,14 +312,14 @@ TEST_F(StartupChain, FailedSdkStartKeepsTheSplashAndOffersReconnect) {
   std::string error;
   ASSERT_NE(StartGame(&error), nullptr) << error;
   ASSERT_TRUE(RunUntil([&] { return BoxSays("网络异常,请重试"); }));
-  EXPECT_EQ(Box()->btnstr, "重新连接");
+  ExpectBoxOnScreen("sdk_start_failed", "网络异常,请重试", "登录失败", "重新连接");
   EXPECT_EQ(StateId(), 0);
-  Box()->OnAction();  // still failing: offered again
+  TapBox(true);  // still failing: offered again
   driver.Step(2);
   ASSERT_TRUE(RunUntil([&] { return BoxSays("网络异常,请重试"); }));
   EXPECT_EQ(StateId(), 0);
   StandIn("init3rd", "success");
-  Box()->OnAction();
+  TapBox(true);
   ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
 }
 
@@ -232,9 +329,32 @@ TEST_F(StartupChain, SplashAdvertThatNeverAnswersDoesNotHoldTheLogin) {
   StandIn("ad.timeout_ms", "600000");
   std::string error;
   ASSERT_NE(StartGame(&error), nullptr) << error;
+  // While the advert is awaited the player sees the full loading bar, and nothing to press.
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("开屏广告"); }));
+  hstest::RunFrames(driver, 120);
+  EXPECT_EQ(StateId(), 1);
+  EXPECT_EQ(Box(), nullptr);
+  Shot("splash_advert_wait");
   ASSERT_TRUE(RunUntil([] { return StateId() == 2; }, 30));
   EXPECT_TRUE(log.Contains("开屏广告拉取超时"));
   EXPECT_FALSE(NetDataManager::Instance()->isShowSplashAdv);
+}
+
+TEST_F(StartupChain, UnresolvableServerNameShowsTheNetworkErrorPanel) {
+  ExpectNetErrorPanelComesBack("net_error");
+}
+
+// The panels a player meets most, on a tall phone: the guest login's retry box and the probe's panel.
+TEST_F(StartupChain, FailurePanelsOnATallPhone) {
+  RestartOn(1080, 2400);
+  StandIn("guest", "fail");
+  StandIn("guest.status", "410001");
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no retry box";
+  ExpectBoxOnScreen("guest_net_error_1080x2400", "网络错误,请重试", "登录失败", "重试");
+  RestartOn(1080, 2400);
+  ExpectNetErrorPanelComesBack("net_error_1080x2400");
 }
 
 TEST_F(StartupChain, PlainEditionSkipsTheAdvertAndTheToolPanel) {
@@ -257,10 +377,9 @@ TEST_F(StartupChain, RefusedTableOffersTheReloadBoxDirectlyAndFromTheQueue) {
   int delivered = 0;
   DataManager::Instance()->GetGameConfig<CNoSuchTableConfig>([&](const CNoSuchTableConfig&) { ++delivered; });
   ASSERT_TRUE(RunUntil([&] { return BoxSays("游戏错误,请联系客服"); }, 10));
-  EXPECT_EQ(Box()->title, "重新加载");
-  EXPECT_EQ(Box()->btnstr, "退出游戏");
+  ExpectBoxOnScreen("table_refused", "游戏错误,请联系客服", "重新加载", "退出游戏");
   EXPECT_EQ(DataManager::Instance()->PendingRequests(), 0u);
-  Box()->OnAction();  // the same request again: refused again
+  TapBox(true);  // the same request again: refused again
   driver.Step(2);
   ASSERT_TRUE(RunUntil([&] { return BoxSays("游戏错误,请联系客服"); }, 10));
   EXPECT_EQ(delivered, 0);
@@ -270,11 +389,12 @@ TEST_F(StartupChain, RefusedTableOffersTheReloadBoxDirectlyAndFromTheQueue) {
   TaskQueue::Instance()->PushTask(task);
   ASSERT_TRUE(RunUntil([&] { return task->count == 1 && DataManager::Instance()->PendingRequests() == 0; }, 10));
   driver.Step(5);
-  Box()->OnAction();  // both retried: the queued one is sent again on its next poll
+  ExpectBoxOnScreen("table_refused_queued", "游戏错误,请联系客服", "重新加载", "退出游戏");
+  TapBox(true);  // both retried: the queued one is sent again on its next poll
   ASSERT_TRUE(RunUntil([&] { return task->count == 2; }, 10));
   ASSERT_TRUE(
       RunUntil([&] { return BoxSays("游戏错误,请联系客服") && DataManager::Instance()->PendingRequests() == 0; }, 10));
-  Box()->OnClose();
+  TapBox(false);
   EXPECT_TRUE(eng::Platform::QuitRequested());
 }
 

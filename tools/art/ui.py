@@ -33,7 +33,8 @@ def panel_bg():
     cv.paint(cv.lin(0, m, 0, s - m, [(0, "#FFB347"), (1, "#E8842A")]), INK, 5)
     cv.rrect(m + 12, m + 14, s - 2 * m - 24, s - 2 * m - 26, 32)
     cv.paint(cv.lin(0, m + 14, 0, s - m, [(0, P["paper"]), (1, P["cream"])]), "#C8813A", 3)
-    cv.rrect(m + 20, m + 8, s - 2 * m - 40, 5, 2.5)
+    # The gloss starts past the corner curves, or it runs over the outline there.
+    cv.rrect(m + 36, m + 8, s - 2 * m - 72, 5, 2.5)
     cv.paint((1, 1, 1, 0.55))
     return shadowed(cv.pil(), 0, 6, 6, opacity=0.35)
 
