@@ -79,6 +79,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o, std::string
 }
 
 Renderer::~Renderer() {
+  // The scaled copies are this renderer's textures: they go before it, not after it as members would.
+  scaled_.clear();
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
