@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/guide/GuideBase.h"
 #include "game/guide/GuideController.h"
@@ -141,6 +142,57 @@ TEST_P(GuideCutout, ClosedTargetLeavesNoHole) {
   eng::SceneObject::Destroy(btn->Owner());
   driver.Step(2);
   EXPECT_FALSE(Overlay()->HasHole());
+}
+
+// The picture as drawn offscreen: every picture under the overlay (a full-screen white, an icon, a
+// label, the target) is dimmed outside the hole, and the hole shows them at full brightness.
+TEST_P(GuideCutout, OffscreenPictureIsDimmedEverywhereButTheHole) {
+  auto make = [&](const char* name, eng::Point2 pos, eng::Point2 size) {
+    eng::SceneObject* o = eng::SceneObject::Create(name, uiRoot);
+    auto* rt = o->AddComponent<eng::RectTransform>();
+    rt->SetAnchoredPosition(pos);
+    rt->SetSize(size.x, size.y);
+    return o;
+  };
+  eng::SceneObject* white = make("white", {0, 0}, {0, 0});
+  eng::RectOf(white)->Stretch();
+  white->AddComponent<eng::Image>();
+  make("coin", {200, -400}, {120, 120})->AddComponent<eng::Image>()->LoadSprite("Icon/coin.png");
+  auto* label = make("label", {-150, 400}, {300, 80})->AddComponent<eng::Text>();
+  label->SetText("订单完成");
+  label->SetColor({0.9f, 0.2f, 0.1f, 1});
+  eng::Button* btn = MakeButton("plant_btn", {0, 0}, {200, 100});
+  auto quiet = GuideRow(60004, 0);
+  quiet.guide_text = "";  // no bubble, no hand: nothing of the guide above the overlay
+  LoadTable({quiet});
+  gm->RegGuideInfo(60004, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  gm->DoGuide(60004);
+  Settle(5);
+  ASSERT_TRUE(Overlay()->HasHole());
+  const std::string path = ShotPath("dimmed");
+  std::string error;
+  ASSERT_TRUE(eng::View::SaveScreenshot(path, &error)) << error;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(px, nullptr);
+  const SDL_FRect hole = Overlay()->HoleOnScreen();
+  const int limit = static_cast<int>(255 * (1 - Overlay()->GetAlpha())) + 4;
+  int brightOutside = 0, darkInside = 0, inside = 0;
+  for (int y = 1; y < px->h; y += 2)
+    for (int x = 1; x < px->w; x += 2) {
+      const Uint8* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+      const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+      const bool in = x > hole.x + 1 && x < hole.x + hole.w - 1 && y > hole.y + 1 && y < hole.y + hole.h - 1;
+      const bool out = x < hole.x - 1 || x > hole.x + hole.w + 1 || y < hole.y - 1 || y > hole.y + hole.h + 1;
+      if (in) ++inside, darkInside += lo < 250;
+      if (out) brightOutside += hi > limit;
+    }
+  SDL_FreeSurface(px);
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(darkInside, 0) << "the hole is dimmed";
+  EXPECT_EQ(brightOutside, 0) << "pictures drawn undimmed outside the hole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuideCutout,

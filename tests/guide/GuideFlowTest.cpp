@@ -2,8 +2,11 @@
 // continue button, waiting for a step's panel, skipping, and the recorded resume point.
 #include "GuideFixture.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/guide/GuideController.h"
+#include "game/guide/GuideInfoPanel.h"
 #include "game/net/Responses.h"
+#include "game/ui/CommonTipsPanel.h"
 
 namespace {
 
@@ -23,7 +26,144 @@ class GuideFlow : public ::testing::Test, public GuideFixture {
     gm->OnGuideRecord(r);
   }
   void CloseSplash() { EventManager::OnUIClose.BroadcastMessage(std::string("SplashPanel")); }
+  // A panel with an opening animation that no step holds a target in: the guide task card.
+  void OpenCard() {
+    ui->OpenUI<GuideInfoPanel>(std::make_shared<GuidePanelParameter>(GuidetaskInfo{}, GuideTaskResponse{}));
+  }
+  bool SkipShown() { return Panel()->mCtrl->skip_btn->Owner()->ActiveSelf(); }
+  int TimesShown(int id) {
+    const std::string key = "user_guide {\"guide_id\":" + std::to_string(id) + ",";
+    int n = 0;
+    for (auto& r : reports) n += r.rfind(key, 0) == 0;
+    return n;
+  }
 };
+
+// Steps that wait for a panel, in a table of their own.
+class GuidePanelSteps : public GuideFlow {
+ protected:
+  void SetUp() override {
+    Start({750, 1624});
+    LoadTable({GuideRow(20003, 20004, "点击查看"), GuideRow(20004, 20005, "", 0, "GuideInfoPanel"), GuideRow(20005, 0)});
+    btn = MakeButton("order_btn", {0, 300}, {120, 120});
+    gm->RegGuideInfo(20003, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
+  }
+  eng::Button* btn = nullptr;
+};
+
+TEST_F(GuidePanelSteps, PanelShownAfterTheChecksStillStartsItsStepAndTheSkipComesBack) {
+  gm->DoGuide(20003);
+  Settle();
+  driver.RunFor(5.5);
+  ASSERT_TRUE(SkipShown());
+  gm->ContinueGuide();  // the panel is slow to come (a slow answer or load)
+  EXPECT_FALSE(SkipShown());
+  driver.RunFor(1.5);   // the ten checks are over
+  EXPECT_EQ(gm->curGuideId, 20003);
+  EXPECT_FALSE(SkipShown());
+  driver.RunFor(5.0);   // the player is not held behind an overlay without a way out
+  EXPECT_TRUE(SkipShown());
+  OpenCard();
+  Settle(60);           // loaded, its opening animation over
+  EXPECT_EQ(gm->curGuideId, 20004);
+  EXPECT_EQ(TimesShown(20004), 1);
+  driver.RunFor(1.0);
+  EXPECT_EQ(gm->curGuideId, 20004);  // and not started again
+}
+
+TEST_F(GuidePanelSteps, StepPassesOnWhenThePanelItLeadsToIsOpenedAnotherWay) {
+  gm->DoGuide(20003);
+  Settle();
+  OpenCard();  // not through the step's button
+  Settle(60);
+  EXPECT_EQ(gm->curGuideId, 20004);
+  EXPECT_EQ(TimesShown(20003), 1);
+  EXPECT_EQ(TimesShown(20004), 1);
+  driver.RunFor(1.0);
+  EXPECT_EQ(gm->curGuideId, 20004);  // one step on, not two
+}
+
+TEST_F(GuidePanelSteps, ButtonOfTheStepStillLeadsToThePanelStepOnce) {
+  int own = 0;
+  btn->onClick.AddListener([&] {
+    ++own;
+    OpenCard();  // as the order button opens the order
+  });
+  gm->DoGuide(20003);
+  Settle();
+  btn->onClick.Invoke();
+  Settle(60);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(gm->curGuideId, 20004);
+  EXPECT_EQ(TimesShown(20004), 1);
+}
+
+TEST_F(GuideFlow, AdvanceListenerOfAnEarlierStepDoesNotMoveALaterOne) {
+  LoadTable({GuideRow(30001, 30004, "点击播种"), GuideRow(30004, 30005), GuideRow(30005, 0)});
+  eng::Button* plot = MakeButton("plantbtn_1", {-200, 0}, {116, 132});
+  int own = 0;
+  plot->onClick.AddListener([&] { ++own; });
+  gm->RegGuideInfo(30001, GuideInfo(eng::RectOf(plot->Owner()), plot, false, nullptr));
+  gm->RegGuideInfo(30004, GuideInfo(eng::RectOf(plot->Owner()), nullptr, false, nullptr));  // shown, not tapped
+  gm->DoGuide(30001);
+  Settle();
+  plot->onClick.Invoke();
+  EXPECT_EQ(gm->curGuideId, 30004);
+  plot->onClick.Invoke();  // still bound from 30001
+  EXPECT_EQ(gm->curGuideId, 30004);
+  EXPECT_EQ(own, 2);       // its own action each time
+  Panel()->mCtrl->next_btn->onClick.Invoke();
+  EXPECT_EQ(gm->curGuideId, 30005);
+}
+
+TEST_F(GuideFlow, GuidePanelGoesAboveAPanelOfItsLayerOpenedLaterThatHoldsTheTarget) {
+  LoadTable({GuideRow(10001, 40001), GuideRow(40001, 0)});
+  gm->DoGuide(10001);
+  Settle();
+  ui->OpenUI<CommonTipsPanel>(std::make_shared<CommonTipsParameter>("内容", "标题", "确定"));  // top layer too
+  Settle(60);
+  const UIManager::PanelGroup* box = ui->FindGroup("CommonTipsPanel");
+  ASSERT_TRUE(box && box->uiObj);
+  eng::SceneObject* guide = Panel()->mCtrl->Owner();
+  ASSERT_GT(box->uiObj->SiblingIndex(), guide->SiblingIndex());  // opened later: above the guide
+  gm->RegGuideInfo(40001, GuideInfo(eng::RectOf(box->uiObj->GetChild(box->uiObj->ChildCount() > 1 ? 1 : 0)), nullptr,
+                                    false, nullptr));
+  gm->DoGuide(40001);
+  Settle();
+  EXPECT_GT(guide->SiblingIndex(), box->uiObj->SiblingIndex());
+  // The continue button is on top, where the player can tap it.
+  eng::SceneObject* next = Panel()->mCtrl->next_btn->Owner();
+  SDL_FRect r = eng::ScreenRectOf(eng::RectOf(next));
+  eng::SceneObject* hit = eng::UISystem::Raycast({r.x + r.w / 2, r.y + r.h / 2});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(hit->IsChildOf(next));
+  // The next panel opened restacks the same way: the guide keeps its new place.
+  ui->OpenUI<GuideInfoPanel>(std::make_shared<GuidePanelParameter>(GuidetaskInfo{}, GuideTaskResponse{}));
+  Settle(60);
+  EXPECT_GT(guide->SiblingIndex(), box->uiObj->SiblingIndex());
+}
+
+TEST_F(GuideFlow, BubbleMovesOffTheControlItWouldCover) {
+  auto row = GuideRow(40003, 0, "点击关闭");
+  row.guide_bg_deviation = -300;
+  LoadTable({GuideRow(10001, 0), row});
+  gm->DoGuide(10001);  // the panel is open and laid out
+  Settle();
+  struct Case {
+    float y;
+    float bubble;
+  } cases[] = {{-300, 300}, {-420, 300}, {500, -300}, {0, -300}};  // the bubble spans 300 units of height
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    eng::Button* b = MakeButton("close_btn", {0, c.y}, {220, 90});
+    driver.Step(1);
+    gm->RegGuideInfo(40003, GuideInfo(eng::RectOf(b->Owner()), b, false, nullptr));
+    gm->DoGuide(40003);
+    EXPECT_FLOAT_EQ(Panel()->mCtrl->bg_obj->GetTransform().localPosition.y, c.bubble);
+    eng::SceneObject::Destroy(b->Owner());
+    driver.Step(1);
+  }
+}
 
 TEST_F(GuideFlow, StartAfterSplashFollowsTheServerRecord) {
   struct Case {
