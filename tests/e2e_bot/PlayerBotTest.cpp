@@ -355,7 +355,7 @@ class PlayerBot : public ::testing::Test {
 TEST_F(PlayerBot, PlaysTheFirstRounds) {
   // 1. Reach the game: the main panel over the world, the player's record in.
   std::string error;
-  ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 40)) << error;
+  ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 180)) << error;  // real time: a busy machine is slow
   eng::View::SetDrawEveryFrame(false);  // the screenshots are drawn when taken
   uid = NetDataManager::Instance()->tLoginJsonData.id;
   ASSERT_FALSE(uid.empty());

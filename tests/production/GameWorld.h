@@ -139,7 +139,9 @@ class GameWorld {
     options.standIn = "delay_ms=1\nad.fill=success\nad.load_ms=1\nad.timeout_ms=1\nad.auto_watch_ms=1\n";
     if (!server.Start(options, &error) || !server.ConnectGame(&error)) return;
     dir = server.Dir();
-    if (!StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 60, screenWidth, screenHeight)) return;
+    // A real-time bound only: on a busy shared machine the VM, the server and the start-up tables
+    // can take well over a minute; a start that hangs is still caught.
+    if (!StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 180, screenWidth, screenHeight)) return;
     // Thousands of frames per test: draw only the screenshots.
     eng::View::SetDrawEveryFrame(false);
     // The first plot list and the player record are in.

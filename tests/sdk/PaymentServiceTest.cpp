@@ -83,7 +83,8 @@ TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
   // A guest login makes the stand-in's secret and a signed token.
   std::optional<TouristLoginJsonData> login;
   NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { login = d; }, nullptr));
-  ASSERT_TRUE(PumpUntil([&] { return login.has_value(); }));
+  // The stand-in answers on its own threads; a busy machine can hold it up for seconds.
+  ASSERT_TRUE(PumpUntil([&] { return login.has_value(); }, 30000));
 
   const std::string portFile = (dir / "port").string();
   pid_t pid = ::fork();
@@ -96,7 +97,7 @@ TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
     ::_exit(127);
   }
   std::string port;
-  for (int i = 0; i < 300 && port.empty(); ++i) {
+  for (int i = 0; i < 1500 && port.empty(); ++i) {  // up to 30 s: start-up on a busy machine
     std::ifstream f(portFile);
     f >> port;
     if (port.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
