@@ -93,9 +93,13 @@ class StartupChain : public ::testing::Test {
     World& w = TheWorld();
     ASSERT_TRUE(w.ok) << w.error;
     ResetGame();
+    StartView(hstest::kPhoneWidth, hstest::kPhoneHeight);
+  }
+  // Offscreen, so that every failure panel can be kept as a screenshot; only the shots are drawn.
+  void StartView(int width, int height) {
     std::string error;
-    // Offscreen, so that every failure panel can be kept as a screenshot.
-    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::Offscreen, &error)) << error;
+    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::Offscreen, &error, width, height)) << error;
+    eng::View::SetDrawEveryFrame(false);
   }
   void TearDown() override {
     NetCheckManager::urlOverride.clear();
@@ -151,8 +155,7 @@ class StartupChain : public ::testing::Test {
     driver.Step(1);
     eng::View::Stop();
     ResetGame();
-    std::string error;
-    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::Offscreen, &error, width, height)) << error;
+    StartView(width, height);
   }
 
   NetErrorPanel* NetError() { return UIManager::Instance()->GetUI<NetErrorPanel>(); }
