@@ -47,9 +47,14 @@ namespace {
 
 using namespace hstest;
 
-// The unlock video (advert 10) fills and plays by itself; every other advert fails at once.
-constexpr const char* kStandIn =
-    "delay_ms=1\nad.fill=fail\nad.fill.pc78e12cc32a4a=success\nad.load_ms=1\nad.auto_watch_ms=50\n";
+// The plot unlock video (advert 10, by row of the server's advert table) fills and plays by itself;
+// every other advert fails at once.
+std::string StandInAnswers() {
+  std::ifstream in(std::string(HS_SOURCE_DIR) + "/server/data/AdvertConfig.json");
+  const json ads = json::parse(in, nullptr, false);
+  const std::string unlock = ads.is_array() && ads.size() > 10 ? ads[10].value("ad_id", "") : "";
+  return "delay_ms=1\nad.fill=fail\nad.fill." + unlock + "=success\nad.load_ms=1\nad.auto_watch_ms=50\n";
+}
 
 struct World {
   LocalServerFixture server;
@@ -57,7 +62,7 @@ struct World {
   std::string error;
   World() {
     LocalServerOptions o("hs_e2e_guide");
-    o.standIn = kStandIn;
+    o.standIn = StandInAnswers();
     ok = server.Start(o, &error) && server.ConnectGame(&error);
   }
 };
