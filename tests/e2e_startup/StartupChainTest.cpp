@@ -181,6 +181,16 @@ class StartupChain : public ::testing::Test {
     EXPECT_FALSE(eng::Platform::QuitRequested());
   }
 
+  // The guest login fails with a network error: the box offers a retry.
+  void ExpectGuestNetworkErrorBox(const std::string& shot) {
+    StandIn("guest", "fail");
+    StandIn("guest.status", "410001");
+    std::string error;
+    ASSERT_NE(StartGame(&error), nullptr) << error;
+    ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no retry box";
+    ExpectBoxOnScreen(shot, "网络错误,请重试", "登录失败", "重试");
+  }
+
   // Presses a box button where the player's finger would: through the screen, not the handler,
   // once the box has opened (its opening animation shields it from taps).
   void TapBox(bool action) {
@@ -238,12 +248,7 @@ TEST_F(StartupChain, ReachesTheGameThroughEveryStepInOrder) {
 }
 
 TEST_F(StartupChain, GuestLoginNetworkErrorOffersARetryThatStartsOver) {
-  StandIn("guest", "fail");
-  StandIn("guest.status", "410001");
-  std::string error;
-  ASSERT_NE(StartGame(&error), nullptr) << error;
-  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no retry box";
-  ExpectBoxOnScreen("guest_net_error", "网络错误,请重试", "登录失败", "重试");
+  ASSERT_NO_FATAL_FAILURE(ExpectGuestNetworkErrorBox("guest_net_error"));
   EXPECT_EQ(StateId(), 1);
   StandIn("guest", "success");
   TapBox(true);
@@ -344,20 +349,15 @@ TEST_F(StartupChain, SplashAdvertThatNeverAnswersDoesNotHoldTheLogin) {
 }
 
 TEST_F(StartupChain, UnresolvableServerNameShowsTheNetworkErrorPanel) {
-  ExpectNetErrorPanelComesBack("net_error");
+  ASSERT_NO_FATAL_FAILURE(ExpectNetErrorPanelComesBack("net_error"));
 }
 
 // The panels a player meets most, on a tall phone: the guest login's retry box and the probe's panel.
 TEST_F(StartupChain, FailurePanelsOnATallPhone) {
-  RestartOn(1080, 2400);
-  StandIn("guest", "fail");
-  StandIn("guest.status", "410001");
-  std::string error;
-  ASSERT_NE(StartGame(&error), nullptr) << error;
-  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no retry box";
-  ExpectBoxOnScreen("guest_net_error_1080x2400", "网络错误,请重试", "登录失败", "重试");
-  RestartOn(1080, 2400);
-  ExpectNetErrorPanelComesBack("net_error_1080x2400");
+  ASSERT_NO_FATAL_FAILURE(RestartOn(1080, 2400));
+  ASSERT_NO_FATAL_FAILURE(ExpectGuestNetworkErrorBox("guest_net_error_1080x2400"));
+  ASSERT_NO_FATAL_FAILURE(RestartOn(1080, 2400));
+  ASSERT_NO_FATAL_FAILURE(ExpectNetErrorPanelComesBack("net_error_1080x2400"));
 }
 
 TEST_F(StartupChain, PlainEditionSkipsTheAdvertAndTheToolPanel) {
