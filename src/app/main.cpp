@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "AppOptions.h"
 #include "LocalServer.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/Engine.h"
@@ -70,52 +71,6 @@ void InstallQuitHandling() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
-}
-
-struct Options {
-  bool headless = false;  // no window: logic only (CI, benchmarks)
-  bool startServer = true;
-  long frames = -1;        // stop after this many frames (-1: until quit)
-  std::string server;      // host:port of the game server instead of the settings' one
-  std::string caFile;      // the server's certificate instead of the settings' one
-  std::string standinDir;  // the stand-in's settings and files (default: the data folder)
-  std::string dataDir;     // the local data folder (default: the checkout's var/)
-  long quitAfterGame = -1;  // frames after Game.OnEnter before quitting (benchmarks)
-  long reachGameLimit = 60;  // seconds --quit-after-game waits for the game (a failure box waiting)
-  int fps = 60;             // frame pacing; 0 runs frames back to back
-  std::string screenshot;  // a PNG of the last frame before --frames ends (or of frame 120)
-};
-
-Options Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--no-server")
-      o.startServer = false;
-    else if (a == "--frames" && i + 1 < argc)
-      o.frames = std::strtol(argv[++i], nullptr, 10);
-    else if (a == "--server" && i + 1 < argc)
-      o.server = argv[++i];
-    else if (a == "--ca-file" && i + 1 < argc)
-      o.caFile = argv[++i];
-    else if (a == "--standin-dir" && i + 1 < argc)
-      o.standinDir = argv[++i];
-    else if (a == "--data-dir" && i + 1 < argc)
-      o.dataDir = argv[++i];
-    else if (a == "--fps" && i + 1 < argc)
-      o.fps = std::atoi(argv[++i]);
-    else if (a == "--quit-after-game" && i + 1 < argc)
-      o.quitAfterGame = std::strtol(argv[++i], nullptr, 10);
-    else if (a == "--reach-game-limit" && i + 1 < argc)
-      o.reachGameLimit = std::strtol(argv[++i], nullptr, 10);
-    else if (a == "--screenshot" && i + 1 < argc)
-      o.screenshot = argv[++i];
-    else
-      eng::Log::Warning("homestead: unknown argument " + a);
-  }
-  return o;
 }
 
 // The server as scripts/server.sh starts it, with the local data folder's files.
@@ -176,7 +131,18 @@ int PauseWatch(void*, SDL_Event* e) {
 int main(int argc, char** argv) {
   StartupTimeline::Begin();
   InstallQuitHandling();
-  const Options opt = Parse(argc, argv);
+  app::AppOptions opt;
+  {
+    std::string error;
+    if (!app::ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
+      std::fprintf(stderr, "homestead: %s\n", error.c_str());
+      return 2;
+    }
+    if (opt.help) {
+      std::fputs(app::AppUsage(), stdout);
+      return 0;
+    }
+  }
   const std::string var = opt.dataDir.empty() ? std::string(HS_SOURCE_DIR) + "/var" : opt.dataDir;
 
   app::LocalServer server;
