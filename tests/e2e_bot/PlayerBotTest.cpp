@@ -353,6 +353,7 @@ class PlayerBot : public ::testing::Test {
 };
 
 TEST_F(PlayerBot, PlaysTheFirstRounds) {
+  if (HS_WHITE_PACK) GTEST_SKIP() << "the plain edition has no orders, videos or tutorial to play";
   // 1. Reach the game: the main panel over the world, the player's record in.
   std::string error;
   ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 180)) << error;  // real time: a busy machine is slow
@@ -363,16 +364,15 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
       << "plots never showed";
   Shot("game");
 
-  // 2. The tutorial, when it runs, is skipped with its skip button once it shows (after 5 s).
-  if (RunUntil([] { return GuideManager::HasInstance() && GuideManager::Instance()->Panel(); }, 3)) {
-    ASSERT_TRUE(RunUntil([] { return GuideSkipButton() != nullptr || !GuideManager::Instance()->Panel(); }, 20))
-        << "no skip button";
-    if (GuideSkipButton()) {
-      Shot("tutorial");
-      ASSERT_TRUE(Tap(GuideSkipButton()->Owner()));
-      ASSERT_TRUE(RunUntil([] { return !GuideManager::Instance()->isGuiding; }, 10)) << "the tutorial did not end";
-    }
-  }
+  // 2. A new player gets the tutorial; the bot skips it with its skip button once that shows
+  // (after 5 s), and the server keeps it finished.
+  ASSERT_TRUE(RunUntil([] { return GuideManager::HasInstance() && GuideManager::Instance()->Panel(); }, 20))
+      << "no tutorial for a new player";
+  ASSERT_TRUE(RunUntil([] { return GuideSkipButton() != nullptr; }, 20)) << "no skip button";
+  Shot("tutorial");
+  ASSERT_TRUE(Tap(GuideSkipButton()->Owner()));
+  ASSERT_TRUE(RunUntil([] { return !GuideManager::Instance()->isGuiding; }, 10)) << "the tutorial did not end";
+  ASSERT_TRUE(RunUntil([&] { return Stored().value("guide_start_id", 0) == -1; }, 10)) << "the skip was not stored";
   ExpectScreenMatchesServer("start");
 
   // 3. Every free plot gets a crop through the crop list, the ones the first orders ask for first
