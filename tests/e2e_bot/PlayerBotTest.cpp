@@ -368,7 +368,8 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
   // (after 5 s), and the server keeps it finished.
   ASSERT_TRUE(RunUntil([] { return GuideManager::HasInstance() && GuideManager::Instance()->Panel(); }, 20))
       << "no tutorial for a new player";
-  ASSERT_TRUE(RunUntil([] { return GuideSkipButton() != nullptr; }, 20)) << "no skip button";
+  // The skip button shows after 5 s of game time; the bound is real time, generous for a loaded machine.
+  ASSERT_TRUE(RunUntil([] { return GuideSkipButton() != nullptr; }, 120)) << "no skip button";
   Shot("tutorial");
   ASSERT_TRUE(Tap(GuideSkipButton()->Owner()));
   ASSERT_TRUE(RunUntil([] { return !GuideManager::Instance()->isGuiding; }, 10)) << "the tutorial did not end";

@@ -147,7 +147,10 @@ class GameWorld {
     // The first plot list and the player record are in.
     RunUntil([] { return GameManager::Instance()->UserData->uid != 0; }, 10);
     // A new player starts the tutorial; these tests play without it, as a player who skips it.
-    SkipTutorial(driver);
+    if (!HS_WHITE_PACK && !SkipTutorial(driver)) {
+      error = "the new player's tutorial did not start or could not be skipped";
+      return;
+    }
     RunFrames(30);
     ok = true;
   }

@@ -110,10 +110,11 @@ eng::Button* GuideSkipButton() {
   return b->Owner()->ActiveInHierarchy() ? b : nullptr;
 }
 
-bool SkipTutorial(eng::TestDriver& driver, double seconds) {
-  if (!RunFramesUntil(driver, [] { return GuideSkipButton() != nullptr; }, seconds)) return false;
-  TapWidget(driver, GuideSkipButton()->Owner());
-  return RunFramesUntil(driver, [] { return !GameHooks::Guiding(); }, 10);
+bool SkipTutorial(eng::TestDriver& driver, double startSeconds) {
+  if (!RunFramesUntil(driver, [] { return GameHooks::Guiding(); }, startSeconds)) return false;
+  if (!RunFramesUntil(driver, [] { return GuideSkipButton() != nullptr || !GameHooks::Guiding(); }, 120)) return false;
+  if (eng::Button* skip = GuideSkipButton()) TapWidget(driver, skip->Owner());
+  return RunFramesUntil(driver, [] { return !GameHooks::Guiding(); }, 30);
 }
 
 eng::Point2 ScreenPointOf(eng::SceneObject* widget) {

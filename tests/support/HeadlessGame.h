@@ -51,9 +51,11 @@ void RunFrames(eng::TestDriver& driver, int frames, double dt = 1.0 / 60);
 
 // The tutorial's skip button while it is on screen, else null.
 eng::Button* GuideSkipButton();
-// Waits up to `seconds` for the skip button and taps it; false when no tutorial showed or it did
-// not end.
-bool SkipTutorial(eng::TestDriver& driver, double seconds = 15);
+// Skips the tutorial of a new player as the player does: waits up to `startSeconds` for it to
+// start (it starts once the splash has closed and the server's record is in), then for its skip
+// button (shown after 5 s of game time: a generous real-time bound, so a loaded machine still gets
+// there), taps it and waits for the end. False when no tutorial started or it did not end.
+bool SkipTutorial(eng::TestDriver& driver, double startSeconds = 30);
 
 // Screen point of a UI widget's centre (through the UI camera) and of a world object (world camera).
 eng::Point2 ScreenPointOf(eng::SceneObject* widget);
