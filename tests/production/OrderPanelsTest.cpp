@@ -2,6 +2,7 @@
 // shortage, from the records they are opened with.
 #include "GameWorld.h"
 
+#include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/core/EventManager.h"
@@ -82,6 +83,51 @@ TEST_F(OrderPanels, ARowWithoutATargetInTheTableIsLeftAlone) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->mCtrl->objList[0]->btn_txt->GetText(), "未完成");
   EXPECT_FALSE(panel->mCtrl->objList[1]->Owner()->ActiveSelf());
+}
+
+// The frame fits the rows the order has: the tip box keeps the same gap under the last row, and
+// four rows (all the panel has) fill the frame's full height.
+TEST_F(OrderPanels, DetailFrameGrowsWithTheRowsShown) {
+  struct Case {
+    int level;  // the server's order table: 1 → one target, 4 → two, 10 → three
+    std::vector<std::pair<int, int>> rows;
+    size_t shown;
+    float height;
+  };
+  const Case cases[] = {
+      {1, {{20001, 0}}, 1, 562},
+      {4, {{20004, 0}, {20002, 0}}, 2, 728},
+      {10, {{30002, 0}, {20004, 0}, {20005, 0}}, 3, 894},
+      {10, {{30002, 0}, {20004, 0}, {20005, 0}}, 4, 1060},  // a fourth row shown by hand
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.shown) + " rows");
+    OrderDetailPanel* panel = OpenDetail(Order(c.level, 1000, c.rows));
+    ASSERT_NE(panel, nullptr);
+    for (size_t i = c.rows.size(); i < c.shown; ++i) panel->mCtrl->objList[i]->Owner()->SetActive(true);
+    ASSERT_TRUE(w.RunUntil([] { return UIManager::Instance()->IsShowPanel<OrderDetailPanel>(); }));
+    w.RunFrames(2);
+    size_t active = 0;
+    for (const auto& row : panel->mCtrl->objList) active += row->Owner()->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(active, c.shown);
+    EXPECT_FLOAT_EQ(eng::RectOf(panel->mCtrl->root.Get())->Height(), c.height);
+
+    const SDL_FRect frame = eng::ScreenRectOf(eng::RectOf(panel->mCtrl->root.Get()));
+    const SDL_FRect last = eng::ScreenRectOf(eng::RectOf(panel->mCtrl->objList[c.shown - 1]->Owner()));
+    const SDL_FRect tip = eng::ScreenRectOf(eng::RectOf(panel->mCtrl->bottom.Get()));
+    const float scale = frame.w / 660;  // screen pixels per design unit
+    EXPECT_NEAR((tip.y - (last.y + last.h)) / scale, 42, 0.5) << "gap above the tip box";
+    EXPECT_NEAR((frame.y + frame.h - (tip.y + tip.h)) / scale, 40, 0.5) << "tip box to the frame's edge";
+    // Rows stack in order, each inside the frame.
+    for (size_t i = 0; i + 1 < c.shown; ++i) {
+      const SDL_FRect a = eng::ScreenRectOf(eng::RectOf(panel->mCtrl->objList[i]->Owner()));
+      const SDL_FRect b = eng::ScreenRectOf(eng::RectOf(panel->mCtrl->objList[i + 1]->Owner()));
+      EXPECT_NEAR((b.y - (a.y + a.h)) / scale, 16, 0.5) << "rows " << i + 1 << " and " << i + 2;
+      EXPECT_NEAR(a.x + a.w / 2, frame.x + frame.w / 2, 1) << "row " << i + 1 << " centred";
+    }
+    UIManager::Instance()->CloseUI(OrderDetailPanel::kPanelName);
+    ASSERT_TRUE(w.WaitClosed(OrderDetailPanel::kPanelName));
+  }
 }
 
 TEST_F(OrderPanels, CompletionShowsTheRewardAndEitherButtonAsksForTheNextOrder) {
