@@ -1,5 +1,7 @@
 #pragma once
 // Developer panel with one button that wipes the player's data. Development builds only.
+#include <string>
+
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 
@@ -17,6 +19,11 @@ class ToolUI : public BaseUI {
   HS_PANEL(ToolUI)
 
  public:
+  ~ToolUI() override;
   ToolUICtrl* mCtrl = nullptr;
   void Init(UIControl* ctrl, UIParameterPtr param) override;
+
+ private:
+  void OnUIClose(const std::string& name);
+  bool waitingForSplash = false;
 };
