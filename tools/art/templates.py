@@ -237,11 +237,12 @@ def main_panel_art():
                 ui(f"order_value_{k + 1}", {"anchor": "stretch", "pos": [0, 1]},
                    [text("0/0", 22, "Number", "#FFFFFF", (2, "#5B3416"))])])]))
     top.append(ui("orderbg_btn", top_left(x, y, w, h), [image("UI/order_strip.png", True), {"type": "ButtonEx"}], [
-        ui("order_btn", {"anchor": "top-left", "pivot": [0, 1], "size": [220, 46], "pos": [20, -16]},
+        # Titles sit centred on the strip's orange header band (rows 18..45 of its picture).
+        ui("order_btn", {"anchor": "top-left", "pivot": [0, 1], "size": [220, 46], "pos": [20, -9]},
            [image("UI/order_strip.png", color="#FFFFFF00"), {"type": "ButtonEx", "transition": "none"}], [
             ui("level_txt", {"anchor": "stretch"},
                [text("订单 Lv.1", 28, "Title", "#FFFFFF", (3, "#A0500A"), "middle-left")])]),
-        ui("orderdes_txt", {"anchor": "top-right", "pivot": [1, 1], "size": [300, 46], "pos": [-24, -16]},
+        ui("orderdes_txt", {"anchor": "top-right", "pivot": [1, 1], "size": [300, 46], "pos": [-24, -9]},
            [text("奖励 0元", 26, "Title", "#FFFFFF", (3, "#A0500A"), "middle-right", rich=True)]),
         ui("comflag_img", {"anchor": "right", "size": [64, 64], "pos": [-44, -20]},
            [image("UI/check.png")], active=False)] + slots))
@@ -271,8 +272,11 @@ def main_panel_art():
                                   ("kitchen_btn", "kitchen", "厨房", bottom_right)):
         bottom.append(badge(key, place(*HUD[key]), icon, cap))
     x, y, w, h = HUD["guideTask_btn"]
-    bottom.append(ui("guideTask_btn", bottom_mid(x, y, w, h), [image("UI/order_strip.png", True), {"type": "ButtonEx"}], [
-        ui("guideTask_title", {"anchor": "top-left", "pivot": [0, 1], "size": [200, 40], "pos": [24, -16]},
+    # A finished task turns the strip off for taps while its claim button shows: the strip keeps
+    # its look instead of fading to the disabled tint.
+    bottom.append(ui("guideTask_btn", bottom_mid(x, y, w, h),
+                     [image("UI/order_strip.png", True), {"type": "ButtonEx", "disabledColor": "#FFFFFF"}], [
+        ui("guideTask_title", {"anchor": "top-left", "pivot": [0, 1], "size": [200, 40], "pos": [24, -12]},
            [text("新手任务", 24, "Title", "#FFFFFF", (3, "#A0500A"), "middle-left")]),
         ui("guideTaskInfo_txt", {"anchor": "left", "pivot": [0, 0.5], "size": [250, 44], "pos": [20, -14]},
            [text("", 26, "Body", "#5B3416", None, "middle-left", rich=True)]),
