@@ -301,7 +301,8 @@ def coin_pile():
 def hongbao_big():
     w, h = 280, 340
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    paste_center(img, rays(300, (255, 220, 120), 12), 140, 170)
+    # As wide as the picture, so the rays fade out before its edges instead of being cut off there.
+    paste_center(img, rays(w, (255, 220, 120), 12), 140, 170)
     hb = draw_hongbao(300)
     paste_center(img, hb, 140, 180)
     sparkles(img, [(30, 60), (250, 80), (240, 300)])
