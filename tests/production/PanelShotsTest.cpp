@@ -132,6 +132,19 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   PlantPanel* list = OpenCropList(empty[0]);
   ASSERT_NE(list, nullptr);
   ExpectLabelsOnScreen(list);
+  // Each income reads as one centred pair: the coin, a small gap, then the number.
+  for (int p = 1; p <= 6; ++p) {
+    SubPlantObj* c = Cell(list, p);
+    ASSERT_NE(c, nullptr) << "cell " << p;
+    eng::SceneObject* coin = c->coin_txt->Owner()->Parent()->FindChild("coin_icon");
+    ASSERT_NE(coin, nullptr);
+    const SDL_FRect icon = OnScreen(coin), price = OnScreen(c->coin_txt->Owner()), cell = OnScreen(c->Owner());
+    const float unit = cell.w / 196;  // screen pixels per design unit
+    EXPECT_GE(price.x - (icon.x + icon.w), 2 * unit) << c->coin_txt->GetText() << " touches its coin";
+    EXPECT_NEAR(price.w, c->coin_txt->PreferredWidth() * unit, unit) << c->coin_txt->GetText();
+    EXPECT_NEAR((icon.x + price.x + price.w) / 2, cell.x + cell.w / 2, 2 * unit) << c->coin_txt->GetText();
+    EXPECT_NEAR(icon.y + icon.h / 2, price.y + price.h / 2, unit) << c->coin_txt->GetText();
+  }
   Shot("PlantPanel");
   int locked = 0;
   for (int p = 1; p <= 6 && !locked; ++p)
@@ -155,7 +168,7 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   ASSERT_TRUE(hstest::Click(Cell(list, 1)->plant_btn.Get()));
   ASSERT_TRUE(w->RunUntil([&] { return EmptyPlots().size() == empty.size() - 2; }));
   main->PlantRequest();
-  w->RunFrames(60);
+  w->RunFrames(190);  // the sowing toasts are gone before the next picture
 
   // Speed-up of a growing crop.
   auto* speed = Open<PlantAcceleratePanel>(std::make_shared<PlantAccelerateParameter>(20001));
