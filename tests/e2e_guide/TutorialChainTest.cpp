@@ -23,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/View.h"
 #include "game/config/ConfigTables.h"
@@ -212,10 +214,8 @@ class TutorialChain : public ::testing::Test {
       EXPECT_FALSE(Overlay()->HasHole()) << "a step without a target shows a hole " << Text(hole);
       return;
     }
-    // A control to be tapped must be shown; one only pointed at may be hidden (the bubble of the
-    // newly unlocked plot, while an earlier empty plot shows the sow bubble) and keeps its place.
-    if (AdvanceButton(id) || chain[id].wait == 1)
-      ASSERT_TRUE(t->Owner()->ActiveInHierarchy()) << "the target " << t->Owner()->Name() << " is not on screen";
+    // A hole over a hidden control would show the player nothing.
+    ASSERT_TRUE(t->Owner()->ActiveInHierarchy()) << "the target " << t->Owner()->Name() << " is not on screen";
     const RectGuide* shape = Ctrl()->mask->rectGuide.Get();
     const float scale = Overlay()->Owner()->GetComponentInParent<eng::Canvas>()->ScaleFactor();
     const SDL_FRect want = eng::ScreenRectOf(t);
@@ -233,12 +233,31 @@ class TutorialChain : public ::testing::Test {
   }
 
   // Caption: the hand and no continue button; none: the continue button and its hint, no hand.
+  // The bubble and the hand stay on the screen and apart.
   void ExpectBubble(const Row& row) {
     SCOPED_TRACE("bubble of step " + std::to_string(row.id));
     const bool caption = !row.caption.empty();
     EXPECT_EQ(Ctrl()->point_obj->ActiveInHierarchy(), caption);
     EXPECT_EQ(Ctrl()->next_btn->Owner()->ActiveInHierarchy(), !caption);
     EXPECT_EQ(Ctrl()->nextTxt_btn->ActiveInHierarchy(), !caption);
+    const eng::LocalRect screen = Panel()->RootBounds();
+    auto within = [&](const eng::LocalRect& r) {
+      return r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f && r.XMax() <= screen.XMax() + 0.5f &&
+             r.YMax() <= screen.YMax() + 0.5f;
+    };
+    const eng::LocalRect bubble = Panel()->BubbleBounds();
+    if (Ctrl()->bg_obj->ActiveInHierarchy()) EXPECT_TRUE(within(bubble)) << "the bubble leaves the screen";
+    if (!caption) return;
+    const eng::LocalRect hand = Panel()->HandBounds();
+    EXPECT_TRUE(within(hand)) << "the hand or its caption leaves the screen: " << hand.x << ", " << hand.y << ", "
+                              << hand.w << " x " << hand.h;
+    // The box, not the helper beside it, is what would hide the hand.
+    eng::RectTransform* box = eng::RectOf(Ctrl()->des_txt->Owner()->Parent());
+    const SDL_FRect b = eng::ScreenRectOf(box), f = eng::ScreenRectOf(eng::RectOf(Ctrl()->finger_img->Owner())),
+                    c = eng::ScreenRectOf(eng::RectOf(Ctrl()->finger_txt->Owner()));
+    SDL_FRect overlap;
+    EXPECT_FALSE(SDL_IntersectFRect(&b, &f, &overlap)) << "the bubble covers the hand";
+    EXPECT_FALSE(SDL_IntersectFRect(&b, &c, &overlap)) << "the bubble covers the hand's caption";
   }
 
   std::vector<std::string> OpenPanels() {

@@ -195,6 +195,93 @@ TEST_P(GuideCutout, OffscreenPictureIsDimmedEverywhereButTheHole) {
   EXPECT_EQ(brightOutside, 0) << "pictures drawn undimmed outside the hole";
 }
 
+// A target near an edge or a corner (the task strip's reward button at the bottom, a close button
+// top right): the finger still touches its centre, and the hand, its caption and the bubble stay on
+// the screen, the bubble clear of the hand.
+TEST_P(GuideCutout, HandAndBubbleStayOnTheScreenBesideATargetAtAnyEdge) {
+  const eng::LocalRect screen = eng::RectOf(uiRoot)->Rect();
+  const float w = screen.w / 2, h = screen.h / 2;
+  struct Case {
+    const char* where;
+    eng::Point2 at;
+    int flip, deviation;
+  } cases[] = {
+      {"bottom middle", {0, -h + 70}, 0, -300},  {"bottom right", {w - 60, -h + 70}, 0, -300},
+      {"right edge", {w - 60, 0}, 0, 300},       {"top right, flipped", {w - 60, h - 60}, 1, 300},
+      {"left edge, flipped", {-w + 60, -200}, 1, 300}, {"top left", {-w + 60, h - 60}, 0, -300},
+      {"middle", {0, -200}, 0, 300},
+  };
+  std::vector<New_guide_Info> rows;
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    rows.push_back(GuideRow(40001 + i, 0, "点击领取"));
+    rows.back().guide_flip = cases[i].flip;
+    rows.back().guide_bg_deviation = cases[i].deviation;
+  }
+  LoadTable(rows);
+  auto inside = [&](const eng::LocalRect& r) {
+    return r.w > 0 && r.x >= screen.x - 0.01f && r.y >= screen.y - 0.01f && r.XMax() <= screen.XMax() + 0.01f &&
+           r.YMax() <= screen.YMax() + 0.01f;
+  };
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.where);
+    eng::Button* b = MakeButton("get_btn", c.at, {100, 80});
+    driver.Step(1);
+    gm->RegGuideInfo(40001 + i, GuideInfo(eng::RectOf(b->Owner()), b, false, nullptr));
+    gm->DoGuide(40001 + i);
+    Settle(40);  // the hand's tap runs
+    ASSERT_NE(Panel(), nullptr);
+    GuidePanelCtrl* ctrl = Panel()->mCtrl;
+    ExpectHoleOn(eng::RectOf(b->Owner()), 10);
+    const eng::Vec3 tip = ctrl->point_obj->GetTransform().position();
+    const eng::Point2 centre = eng::RectOf(b->Owner())->WorldPosition();
+    EXPECT_NEAR(tip.x, centre.x, 0.5f);
+    EXPECT_NEAR(tip.y, centre.y, 0.5f);
+    const eng::LocalRect hand = Panel()->HandBounds(), bubble = Panel()->BubbleBounds();
+    EXPECT_TRUE(inside(hand)) << hand.x << ", " << hand.y << ", " << hand.w << " x " << hand.h;
+    EXPECT_TRUE(inside(bubble)) << bubble.x << ", " << bubble.y << ", " << bubble.w << " x " << bubble.h;
+    // Drawn where it was reckoned: the caption reads the right way up and lies on the screen.
+    const SDL_FRect txt = eng::ScreenRectOf(eng::RectOf(ctrl->finger_txt->Owner()));
+    EXPECT_GE(txt.x, -0.5f);
+    EXPECT_GE(txt.y, -0.5f);
+    EXPECT_LE(txt.x + txt.w, GetParam().w + 0.5f);
+    EXPECT_LE(txt.y + txt.h, GetParam().h + 0.5f);
+    const eng::Vec3 hs = ctrl->point_obj->GetTransform().localScale, ts = ctrl->finger_txt->Owner()->GetTransform().localScale;
+    EXPECT_EQ(hs.x * ts.x, 1);
+    EXPECT_EQ(hs.y * ts.y, 1);
+    const SDL_FRect box = eng::ScreenRectOf(eng::RectOf(ctrl->des_txt->Owner()->Parent()));
+    const SDL_FRect finger = eng::ScreenRectOf(eng::RectOf(ctrl->finger_img->Owner()));
+    SDL_FRect overlap;
+    EXPECT_FALSE(SDL_IntersectFRect(&box, &finger, &overlap)) << "the bubble covers the hand";
+    EXPECT_FALSE(SDL_IntersectFRect(&box, &txt, &overlap)) << "the bubble covers the caption";
+    Panel()->Reset();
+    eng::SceneObject::Destroy(b->Owner());
+    driver.Step(1);
+  }
+}
+
+// The bubble's offset comes from the table: one too large for the screen still leaves the bubble,
+// its helper included, on the screen.
+TEST_P(GuideCutout, BubbleWithAnOversizedOffsetStaysOnTheScreen) {
+  auto up = GuideRow(10001, 10002), down = GuideRow(10002, 0);
+  up.guide_bg_deviation = 1500;
+  down.guide_bg_deviation = -1500;
+  LoadTable({up, down});
+  const eng::LocalRect screen = eng::RectOf(uiRoot)->Rect();
+  for (int id : {10001, 10002}) {
+    SCOPED_TRACE(id);
+    gm->DoGuide(id);
+    Settle();
+    ASSERT_NE(Panel(), nullptr);
+    const eng::LocalRect b = Panel()->BubbleBounds();
+    ASSERT_GT(b.h, 300);  // the box and the helper above it
+    EXPECT_GE(b.y, screen.y - 0.01f);
+    EXPECT_LE(b.YMax(), screen.YMax() + 0.01f);
+    // It went as far as the screen lets it.
+    EXPECT_NEAR(id == 10001 ? b.YMax() : b.y, id == 10001 ? screen.YMax() : screen.y, 0.01f);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GuideCutout,
                          ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}, Shape{1080, 1920}, Shape{720, 1280},
                                            Shape{1440, 3200}),

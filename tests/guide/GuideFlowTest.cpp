@@ -31,6 +31,11 @@ class GuideFlow : public ::testing::Test, public GuideFixture {
     ui->OpenUI<GuideInfoPanel>(std::make_shared<GuidePanelParameter>(GuidetaskInfo{}, GuideTaskResponse{}));
   }
   bool SkipShown() { return Panel()->mCtrl->skip_btn->Owner()->ActiveSelf(); }
+  // Between steps the hole sits off the screen.
+  bool HoleOnScreen() {
+    const SDL_FRect hole = Panel()->mCtrl->mask->mask->HoleOnScreen();
+    return hole.w > 0 && hole.x + hole.w > 0 && hole.y + hole.h > 0 && hole.x < 750 && hole.y < 1624;
+  }
   int TimesShown(int id) {
     const std::string key = "user_guide {\"guide_id\":" + std::to_string(id) + ",";
     int n = 0;
@@ -152,7 +157,7 @@ TEST_F(GuideFlow, BubbleMovesOffTheControlItWouldCover) {
   struct Case {
     float y;
     float bubble;
-  } cases[] = {{-300, 300}, {-420, 300}, {500, -300}, {0, -300}};  // the bubble spans 300 units of height
+  } cases[] = {{-300, 300}, {-420, 300}, {500, -300}, {300, -300}};  // the bubble spans 300 units of height
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     eng::Button* b = MakeButton("close_btn", {0, c.y}, {220, 90});
@@ -163,6 +168,70 @@ TEST_F(GuideFlow, BubbleMovesOffTheControlItWouldCover) {
     eng::SceneObject::Destroy(b->Owner());
     driver.Step(1);
   }
+  // Nor over the hand: a target just above the bubble's place has its hand reaching down into it.
+  eng::Button* b = MakeButton("close_btn", {0, 0}, {220, 90});
+  driver.Step(1);
+  gm->RegGuideInfo(40003, GuideInfo(eng::RectOf(b->Owner()), b, false, nullptr));
+  gm->DoGuide(40003);
+  EXPECT_FLOAT_EQ(Panel()->mCtrl->bg_obj->GetTransform().localPosition.y, 300);
+}
+
+// A step whose control is hidden when it comes (the control shows after a late answer) waits for
+// it, as for a late panel: no hole over nothing, the skip button meanwhile, then the step.
+TEST_F(GuideFlow, StepWaitsUntilItsTargetIsShown) {
+  eng::Button* b = MakeButton("order_btn", {0, 300}, {120, 120});
+  b->Owner()->SetActive(false);
+  gm->RegGuideInfo(20002, GuideInfo(eng::RectOf(b->Owner()), b, false, nullptr));
+  gm->DoGuide(10001);
+  Settle();
+  ASSERT_NE(Panel(), nullptr);
+  gm->ContinueGuide();
+  Settle(30);
+  EXPECT_TRUE(gm->isGuiding);
+  EXPECT_EQ(gm->curGuideId, 10001);
+  EXPECT_EQ(TimesShown(20002), 0);
+  EXPECT_FALSE(HoleOnScreen()) << "a hole while the step waits";
+  driver.RunFor(5.5);
+  EXPECT_TRUE(SkipShown());
+  b->Owner()->SetActive(true);
+  Settle(2);
+  EXPECT_EQ(gm->curGuideId, 20002);
+  EXPECT_EQ(TimesShown(20002), 1);
+  EXPECT_TRUE(HoleOnScreen());
+  b->onClick.Invoke();
+  EXPECT_EQ(gm->curGuideId, 20003);
+
+  // Game code asking for a step whose control is hidden: the same wait.
+  b->Owner()->SetActive(false);
+  gm->RegGuideInfo(30002, GuideInfo(eng::RectOf(b->Owner()), nullptr, false, nullptr));
+  gm->DoGuide(30002);
+  Settle(2);
+  EXPECT_EQ(gm->curGuideId, 20003);
+  b->Owner()->SetActive(true);
+  Settle(2);
+  EXPECT_EQ(gm->curGuideId, 30002);
+}
+
+// The mirrored hand belongs to the step that asks for it; the next step points the usual way.
+TEST_F(GuideFlow, MirroredHandLastsOnlyItsOwnStep) {
+  auto flipped = GuideRow(20002, 20003, "点击关闭");
+  flipped.guide_flip = 1;
+  gm->GuideDict.clear();
+  LoadTable({GuideRow(10001, 20002), flipped, GuideRow(20003, 0, "点击查看")});
+  eng::Button* b = MakeButton("close_btn", {0, -200}, {120, 120});
+  gm->RegGuideInfo(20002, GuideInfo(eng::RectOf(b->Owner()), b, false, nullptr));
+  gm->RegGuideInfo(20003, GuideInfo(eng::RectOf(b->Owner()), nullptr, false, nullptr));
+  gm->DoGuide(20002);
+  Settle();
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(Panel()->mCtrl->point_obj->GetTransform().localScale.x, -1);
+  EXPECT_EQ(Panel()->rotatevalue, -GuidePanel::kRotate);
+  b->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(gm->curGuideId, 20003);
+  EXPECT_EQ(Panel()->mCtrl->point_obj->GetTransform().localScale.x, 1);
+  EXPECT_EQ(Panel()->mCtrl->finger_txt->Owner()->GetTransform().localScale.x, 1);
+  EXPECT_EQ(Panel()->rotatevalue, GuidePanel::kRotate);
 }
 
 TEST_F(GuideFlow, StartAfterSplashFollowsTheServerRecord) {

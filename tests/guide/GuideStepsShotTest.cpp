@@ -2,12 +2,14 @@
 // system: the continue button, then the highlighted controls. Each step is saved as a picture
 // (screenshots/guide/) for review.
 #include <fstream>
+#include <functional>
 
 #include "GuideFixture.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/Text.h"
 #include "game/guide/GuideController.h"
 #include "game/net/RecordJson.h"
 
@@ -96,17 +98,73 @@ TEST_P(GuideSteps, FirstStepsOfTheServerChainByTaps) {
   EXPECT_EQ(gm->curGuideId, 20003);     // 20004 waits for the order panel, which is not in this test
   EXPECT_TRUE(gm->isGuiding);
 
+  // The sow bubble, as the plot list shows it, over the first plot.
+  plot->SetActive(true);
+  plot->GetTransform().localPosition = {-200, -330, 0};
   gm->DoGuide(30001);  // game code moves on
   Settle(30);
   ExpectHoleOn(eng::RectOf(plot->GetChild(0)));
   Shot("30001_first_plot");
+  plot->SetActive(false);
   gm->DoGuide(50001);
   Settle(30);
   ExpectHoleOn(Rect("guideTask_btn"));
   Shot("50001_guide_task");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GuideSteps, ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}, Shape{1080, 1920}),
+// The skip button, shown five seconds into any step, sits on no control of the main panel: a tap
+// meant for the control would end the tutorial.
+TEST_P(GuideSteps, SkipButtonCoversNoControlOfTheMainPanel) {
+  gm->DoGuide(10001);
+  Settle(2);
+  ASSERT_NE(Panel(), nullptr);
+  Panel()->ShowSkipButton();
+  Settle(2);
+  const SDL_FRect skip = eng::ScreenRectOf(eng::RectOf(Panel()->mCtrl->skip_btn->Owner()));
+  ASSERT_GT(skip.w, 0);
+  EXPECT_GE(skip.x, 0);
+  EXPECT_GE(skip.y, 0);
+  EXPECT_LE(skip.x + skip.w, GetParam().w);
+  EXPECT_LE(skip.y + skip.h, GetParam().h);
+  int controls = 0;
+  std::function<void(eng::SceneObject*)> visit = [&](eng::SceneObject* o) {
+    if (!o->ActiveInHierarchy()) return;
+    if (o->GetComponent<eng::Button>()) {
+      ++controls;
+      const SDL_FRect r = eng::ScreenRectOf(eng::RectOf(o));
+      SDL_FRect overlap;
+      EXPECT_FALSE(SDL_IntersectFRect(&skip, &r, &overlap)) << "the skip button covers " << o->Name();
+    }
+    for (eng::SceneObject* c : o->Children()) visit(c);
+  };
+  visit(main);
+  EXPECT_GT(controls, 8);  // the panel's buttons were found
+}
+
+// Every text of the server's chain fits its place: the bubble's box, the hand's caption.
+TEST_P(GuideSteps, TextsOfTheChainFitTheirBoxes) {
+  gm->DoGuide(10001);
+  Settle(2);
+  ASSERT_NE(Panel(), nullptr);
+  GuidePanelCtrl* c = Panel()->mCtrl;
+  eng::RectTransform* box = eng::RectOf(c->des_txt->Owner());
+  eng::RectTransform* caption = eng::RectOf(c->finger_txt->Owner());
+  ASSERT_GT(box->Width(), 0);
+  int texts = 0;
+  for (const auto& [id, info] : gm->GuideDict) {
+    if (!info.config) continue;
+    SCOPED_TRACE(id);
+    c->des_txt->SetText(info.config->guide_text);
+    EXPECT_LE(c->des_txt->PreferredHeight(box->Width()), box->Height()) << info.config->guide_text;
+    c->finger_txt->SetText(info.config->guide_icon_text);
+    EXPECT_LE(c->finger_txt->PreferredWidth(), caption->SizeDelta().x) << info.config->guide_icon_text;
+    ++texts;
+  }
+  EXPECT_GT(texts, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuideSteps,
+                         ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}, Shape{1080, 1920}, Shape{1080, 2400}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 }  // namespace

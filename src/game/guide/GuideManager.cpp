@@ -113,6 +113,14 @@ void GuideManager::DoGuide(int id) {
   }
   waitingId_ = 0;
   StartSkipTimer();
+  // A cut-out over a hidden control shows nothing to tap: the step waits until the control is
+  // shown (a late answer or layout), as for a step's panel; the skip button comes back meanwhile.
+  if (TargetHidden(it->second)) {
+    isGuiding = true;
+    waitingId_ = id;
+    waitingPanel_.clear();
+    return;
+  }
 
   CUserGuide report;
   report.guide_id = id;
@@ -232,6 +240,11 @@ void GuideManager::KeepAboveTarget() {
   mine->SetSiblingIndex(holder->SiblingIndex());  // takes its place: the holder moves below
 }
 
+bool GuideManager::TargetHidden(const GuideInfo& step) {
+  eng::RectTransform* t = step.pos.Get();
+  return t && !t->Owner()->ActiveInHierarchy();
+}
+
 bool GuideManager::PanelReady(const std::string& name) const {
   return UIManager::HasInstance() && UIManager::Instance()->IsShowPanel(name);
 }
@@ -284,7 +297,9 @@ void GuideManager::CheckDelay(int id) {
 void GuideManager::Update() {
   if (!isGuiding) return;
   if (waitingId_ != 0) {
-    if (!PanelReady(waitingPanel_)) return;
+    if (!waitingPanel_.empty() && !PanelReady(waitingPanel_)) return;
+    auto waiting = GuideDict.find(waitingId_);
+    if (waiting != GuideDict.end() && TargetHidden(waiting->second)) return;
     const int id = waitingId_;
     waitingId_ = 0;
     DoGuide(id);

@@ -77,6 +77,7 @@ class GuideManager : public Single<GuideManager> {
   static eng::Task SendRecords(std::shared_ptr<RecordQueue> q);
   void Unbind(eng::Button* btn);
   bool PanelReady(const std::string& name) const;
+  static bool TargetHidden(const GuideInfo& step);
 
   // The tutorial starts once the splash has closed and the server's record is in, in either order:
   // a splash closed before any record arrived leaves the start to the record.
@@ -85,8 +86,8 @@ class GuideManager : public Single<GuideManager> {
   bool startPending_ = false;
 
   bool panelOpening_ = false;
-  int waitingId_ = 0;            // a step whose panel did not show within the checks
-  std::string waitingPanel_;
+  int waitingId_ = 0;            // a step whose panel or target is not shown yet
+  std::string waitingPanel_;     // empty: waiting for the target only
   std::shared_ptr<RecordQueue> records_ = std::make_shared<RecordQueue>();
   std::map<eng::Button*, std::pair<eng::Ref<eng::Button>, int>> bound_;  // button -> listener id
 };

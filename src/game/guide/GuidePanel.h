@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/render/ViewMath.h"
 #include "engine/tween/Tween.h"
 #include "game/guide/GuideInfo.h"
 #include "game/ui/BaseUI.h"
@@ -40,7 +41,10 @@ class GuidePanelCtrl : public UIControl {
 
   // Keeps the hand on its target while it moves (a scrolled list, a late layout).
   std::function<void()> follow;
+  // Runs once the panel is laid out (a step shown as the panel opens).
+  std::function<bool()> onPlaced;
   void Update() override {
+    if (onPlaced && onPlaced()) onPlaced = nullptr;
     if (follow) follow();
   }
 };
@@ -68,12 +72,30 @@ class GuidePanel : public BaseUI {
   // The bubble's vertical offset for a panel height (the design height is 1624).
   static float BubbleOffset(float panelHeight, int deviation);
 
+  // Where the hand's finger starts and ends its tap, in the hand group's units.
+  static constexpr eng::Point2 kFingerFrom{90, -90};
+  static constexpr eng::Point2 kFingerTo{50, -50};
+
+  // Bounds in the panel root's units (y up): the bubble with its helper, the hand with its caption
+  // (over the whole tap), the panel itself.
+  eng::LocalRect BubbleBounds() const;
+  eng::LocalRect HandBounds() const;
+  eng::LocalRect RootBounds() const;
+
  private:
   void PlaceBubble(const GuideInfo& step);
   // Whether the bubble, centred at height y of the panel, would lie over the step's target.
   bool BubbleCovers(const GuideInfo& step, float y) const;
   void SetupHand(const GuideInfo& step);
   void PlaceHand();
+  // Mirrors the hand towards the middle where it would leave the screen; the finger stays on the
+  // target and only the caption is pulled in when neither side fits.
+  void FitHand();
+  // The offsets of the bubble's bounds from its position, from the last layout.
+  bool BubbleExtent(eng::LocalRect* out) const;
+  eng::LocalRect HandBoundsFor(eng::Point2 tip, float sx, float sy, eng::Point2 caption) const;
+  bool flip_ = false;         // the step asks for the mirrored hand
+  eng::Point2 captionHome_{};  // the caption's place in the layout
   void PlayHand();
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };

@@ -93,7 +93,9 @@ void MainPanelCtrl::Init(BaseUI* baseui) {
   guide->RegGuideInfo(50002, GuideInfo(btnRect(get_btn), get_btn.Get(), false, nullptr));
   guide->RegGuideInfo(60001, GuideInfo(plotRect(3), nullptr, false, nullptr));
   guide->RegGuideInfo(60002, GuideInfo(plotRect(3), plot3, false, nullptr));
-  guide->RegGuideInfo(60004, GuideInfo(plotRect(3), nullptr, false, nullptr));
+  // Once unlocked, the new plot is empty and its bubble stays hidden behind the first plot's sow
+  // bubble (only the first empty plot shows one): the step shows where the next crop goes.
+  guide->RegGuideInfo(60004, GuideInfo(plotRect(0), nullptr, false, nullptr));
   guide->RegGuideInfo(70001, GuideInfo(btnRect(moneysave_btn), nullptr, false, nullptr));
   guide->RegGuideInfo(70002, GuideInfo(effObj.size() > 2 ? rectOf(effObj[2].Get()) : nullptr, nullptr, false, nullptr));
 }
