@@ -163,7 +163,10 @@ void GuidePanel::SetupHand(const GuideInfo& step) {
   rotatevalue = flip_ ? -kRotate : kRotate;
   if (hand) {
     hand->GetTransform().localScale = {flip_ ? -1.f : 1.f, 1, 1};
-    if (eng::Text* txt = mCtrl->finger_txt.Get()) txt->Owner()->GetTransform().localScale = {flip_ ? -1.f : 1.f, 1, 1};
+    if (eng::Text* txt = mCtrl->finger_txt.Get()) {
+      txt->Owner()->GetTransform().localScale = {flip_ ? -1.f : 1.f, 1, 1};
+      if (eng::RectTransform* rt = eng::RectOf(txt->Owner())) rt->SetAnchoredPosition(captionHome_);
+    }
   }
   if (caption && t && hand) {
     mCtrl->finger_txt->SetText(row.guide_icon_text);
