@@ -25,6 +25,15 @@ std::string Hex(const unsigned char* d, unsigned n) {
 
 class Answers : public SdkTest {};
 
+// The stand-in warms its first-use costs on a thread of its own; a step that breaks must show here,
+// not only as a slower first login.
+TEST_F(Answers, StandInWarmUpEndsWithoutFailure) {
+  eng::JavaClass warmup("com.homestead.standin.Warmup");
+  ASSERT_TRUE(warmup.CallStatic<bool>("await", int64_t{10000}));
+  EXPECT_EQ(warmup.CallStatic<std::string>("failure"), "");
+  EXPECT_GE(warmup.CallStatic<int64_t>("tookMs"), 0);
+}
+
 TEST_F(Answers, GuestLoginStoresTheRecordBeforeTheHandlerRunsOnTheMainThread) {
   std::optional<TouristLoginJsonData> got;
   std::thread::id handlerThread;

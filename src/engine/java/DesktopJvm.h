@@ -15,7 +15,14 @@ struct DesktopJvmSettings {
   // checker turn it off: the checker misreports signal handlers under -Xrs.
   bool gameOwnsSignals = true;
   std::function<void(std::string_view)> vmOutput;
+  // Class-data archive of the bridge and stand-in classes (recorded at build time); empty = none.
+  // Used only when it is newer than every jar of the class path; otherwise the VM starts without it.
+  std::string classDataArchive = HS_JVM_CDS_ARCHIVE;
 };
+
+// The archive to map for `classPath`, or empty with the reason in `why` (absent, stale, none set).
+std::string UsableClassDataArchive(const std::string& archive, const std::vector<std::string>& classPath,
+                                   std::string* why);
 
 // Starts the in-process JVM with the bridge and stand-in jars. Safe to call more than once.
 bool StartDesktopJvm(const DesktopJvmSettings& settings, std::string* error = nullptr);

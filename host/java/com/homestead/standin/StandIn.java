@@ -42,6 +42,7 @@ public final class StandIn {
         };
         ANSWERS = new ScheduledThreadPoolExecutor(4, f);
         loadFile();
+        Warmup.start();
     }
 
     private StandIn() {}
@@ -182,6 +183,12 @@ public final class StandIn {
             }
         }
         return true;
+    }
+
+    /** Starts the answer threads and runs one empty task, outside the pending count. */
+    static void warmAnswers() throws Exception {
+        ANSWERS.prestartAllCoreThreads();
+        ANSWERS.schedule(() -> {}, 0, TimeUnit.MILLISECONDS).get();
     }
 
     public static int pending() {

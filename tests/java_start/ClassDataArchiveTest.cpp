@@ -1,0 +1,111 @@
+// Starting the desktop VM with or without its class-data archive. Each start runs in a child
+// process: a process can create one VM only, and this test's own process never creates one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/java/DesktopJvm.h"
+#include "engine/java/JavaClass.h"
+#include "engine/java/Jvm.h"
+#include "engine/java/SanitizerNotes.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("hs-java-start-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+void Write(const fs::path& p, const std::string& text, fs::file_time_type when) {
+  std::ofstream(p, std::ios::binary) << text;
+  fs::last_write_time(p, when);
+}
+
+// Exit status of a child that starts the VM with `archive` and calls into the stand-in.
+int StartInChild(const std::string& archive, const fs::path& dataDir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    DesktopJvmSettings s;
+    s.dataDir = dataDir.string();
+    s.classDataArchive = archive;
+    std::string err;
+    if (!StartDesktopJvm(s, &err)) _exit(2);
+    try {
+      std::string r = JavaClass("com.homestead.standin.Probe").CallStatic<std::string>("concat", "a", "b");
+      _exit(r == "ab" ? 0 : 3);
+    } catch (...) {
+      _exit(4);
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST(ClassDataArchive, IsUsedOnlyWhenPresentAndNewerThanEveryJar) {
+  TempDir dir;
+  const auto now = fs::file_time_type::clock::now();
+  const auto old = now - std::chrono::hours(1);
+  const fs::path jarA = dir.path / "a.jar", jarB = dir.path / "b.jar";
+  Write(jarA, "a", old);
+  Write(jarB, "b", old);
+  const fs::path fresh = dir.path / "fresh.jsa", stale = dir.path / "stale.jsa";
+  Write(fresh, "x", now);
+  Write(stale, "x", old - std::chrono::minutes(1));
+  struct Case {
+    std::string archive;
+    std::vector<std::string> classPath;
+    bool used;
+    std::string why;
+  } cases[] = {
+      {fresh.string(), {jarA.string(), jarB.string()}, true, ""},
+      {"", {jarA.string()}, false, "none set"},
+      {(dir.path / "missing.jsa").string(), {jarA.string()}, false, "absent"},
+      {stale.string(), {jarA.string(), jarB.string()}, false, "older than " + jarA.string()},
+      {fresh.string(), {jarA.string(), (dir.path / "gone.jar").string()}, false, "gone.jar absent"},
+      {dir.path.string(), {jarA.string()}, false, "absent"},  // a folder is no archive
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    std::string got = UsableClassDataArchive(c.archive, c.classPath, &why);
+    EXPECT_EQ(got, c.used ? c.archive : "") << c.archive;
+    if (!c.used) EXPECT_NE(why.find(c.why), std::string::npos) << c.archive << ": " << why;
+  }
+  // A jar rebuilt after the archive makes it stale.
+  Write(jarB, "b2", now + std::chrono::minutes(1));
+  EXPECT_EQ(UsableClassDataArchive(fresh.string(), {jarA.string(), jarB.string()}, nullptr), "");
+}
+
+TEST(ClassDataArchive, TheBuildRecordsOneNewerThanTheJars) {
+  std::string why;
+  EXPECT_EQ(UsableClassDataArchive(HS_JVM_CDS_ARCHIVE, Jvm::DesktopClassPath(), &why), HS_JVM_CDS_ARCHIVE) << why;
+}
+
+TEST(ClassDataArchive, TheVmStartsWithTheBuiltArchiveAndWithoutAUsableOne) {
+  TempDir dir;
+  const fs::path garbage = dir.path / "garbage.jsa";
+  // Newer than the jars, so it reaches the VM, which must skip it.
+  Write(garbage, std::string(4096, '\x5a'), fs::file_time_type::clock::now() + std::chrono::hours(1));
+  struct Case {
+    std::string name, archive;
+  } cases[] = {
+      {"built", HS_JVM_CDS_ARCHIVE},
+      {"garbage", garbage.string()},
+      {"absent", (dir.path / "missing.jsa").string()},
+      {"none", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StartInChild(c.archive, dir.path), 0) << c.name;
+}
