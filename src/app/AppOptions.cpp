@@ -33,6 +33,9 @@ const char* AppUsage() {
          "  --no-server             do not start the local game server\n"
          "  --data-dir DIR          local data folder (default: the checkout's var/)\n"
          "  --standin-dir DIR       the SDK stand-in's settings and files\n"
+         "  --java-option OPT       pass OPT to the Java VM (repeatable), e.g.\n"
+         "                          -Dhomestead.standin.warmup=false\n"
+         "  --no-class-data         start the Java VM without the build's class-data archive\n"
          "  --help                  show this text\n";
 }
 
@@ -42,6 +45,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
   const std::map<std::string, Flag> flags = {
       {"--headless", [&] { o.headless = true; }},
       {"--no-server", [&] { o.startServer = false; }},
+      {"--no-class-data", [&] { o.javaClassData = false; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
@@ -60,6 +64,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
       {"--standin-dir", text(o.standinDir)},
       {"--data-dir", text(o.dataDir)},
       {"--screenshot", text(o.screenshot)},
+      {"--java-option", [&](const std::string& v) {
+         // Only VM options: anything else would be taken for a class path or main class.
+         if (v.empty() || v[0] != '-') return false;
+         o.javaOptions.push_back(v);
+         return true;
+       }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -18,6 +18,8 @@ struct AppOptions {
   long reachGameLimit = 60;  // seconds --quit-after-game waits for the game (a failure box waiting)
   int fps = 60;              // frame pacing; 0 runs frames back to back
   std::string screenshot;    // a PNG of the last frame before --frames ends (or of frame 120)
+  bool javaClassData = true;             // map the build's class-data archive into the Java VM
+  std::vector<std::string> javaOptions;  // extra Java VM options (diagnostics, benchmarks)
 };
 
 // Parses the arguments after the program name. On a bad argument returns false and says why in

@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
   eng::DesktopJvmSettings jvm;
   if (!opt.standinDir.empty()) jvm.dataDir = opt.standinDir;
   else if (!opt.dataDir.empty()) jvm.dataDir = opt.dataDir;
+  if (!opt.javaClassData) jvm.classDataArchive.clear();
+  jvm.extraOptions = opt.javaOptions;
   if (!eng::StartDesktopJvm(jvm, &jvmError)) {
     eng::Log::Error("homestead: Java stand-in not started: " + jvmError);
   }

@@ -14,7 +14,9 @@ TEST(AppOptions, ArgumentsLandInTheirFields) {
   std::string error;
   ASSERT_TRUE(app::ParseAppOptions({"--headless", "--frames", "90", "--fps", "0", "--server", "127.0.0.1:9",
                                     "--no-server", "--screenshot", "/tmp/a.png", "--quit-after-game", "5",
-                                    "--reach-game-limit", "12", "--data-dir", "/tmp/d"},
+                                    "--reach-game-limit", "12", "--data-dir", "/tmp/d", "--no-class-data",
+                                    "--java-option", "-Dhomestead.standin.warmup=false", "--java-option",
+                                    "-Xlog:cds"},
                                    o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -26,6 +28,8 @@ TEST(AppOptions, ArgumentsLandInTheirFields) {
   EXPECT_EQ(o.quitAfterGame, 5);
   EXPECT_EQ(o.reachGameLimit, 12);
   EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_FALSE(o.javaClassData);
+  EXPECT_EQ(o.javaOptions, (std::vector<std::string>{"-Dhomestead.standin.warmup=false", "-Xlog:cds"}));
   EXPECT_FALSE(o.help);
 }
 
@@ -37,6 +41,8 @@ TEST(AppOptions, NoArgumentsKeepTheDefaults) {
   EXPECT_TRUE(o.startServer);
   EXPECT_EQ(o.fps, 60);
   EXPECT_EQ(o.frames, -1);
+  EXPECT_TRUE(o.javaClassData);
+  EXPECT_TRUE(o.javaOptions.empty());
 }
 
 TEST(AppOptions, HelpIsRecognisedAndDescribesEveryOption) {
@@ -47,7 +53,7 @@ TEST(AppOptions, HelpIsRecognisedAndDescribesEveryOption) {
   const std::string usage = app::AppUsage();
   for (const char* opt : {"--headless", "--frames", "--fps", "--screenshot", "--quit-after-game",
                           "--reach-game-limit", "--server", "--ca-file", "--no-server", "--data-dir",
-                          "--standin-dir"})
+                          "--standin-dir", "--java-option", "--no-class-data"})
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 
@@ -67,6 +73,8 @@ TEST(AppOptions, BadArgumentsAreRefusedWithTheirName) {
       {{"--reach-game-limit", "0"}, "bad value for --reach-game-limit"},
       {{"--server", ""}, "bad value for --server"},
       {{"--headless", "extra"}, "unknown argument extra"},
+      {{"--java-option", "com.example.Main"}, "bad value for --java-option"},
+      {{"--java-option", ""}, "bad value for --java-option"},
   };
   for (const auto& c : cases) {
     app::AppOptions o;

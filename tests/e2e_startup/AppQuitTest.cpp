@@ -169,6 +169,13 @@ TEST_F(AppQuit, QuitAfterGameEndsTheRunByItself) {
   EXPECT_NE(game.Log().find("start-up: Game.OnEnter"), std::string::npos);
   EXPECT_NE(game.Log().find("homestead: stopped the local game server"), std::string::npos) << game.Log();
   EXPECT_FALSE(app::PortAnswers("127.0.0.1", port));
+  // The VM skips an archive recorded under other flags or class path without failing; the game's
+  // log says which it did. (A build that could not record one leaves it empty.)
+  std::error_code ec;
+  if (fs::file_size(HS_JVM_CDS_ARCHIVE, ec) > 0 && !ec) {
+    EXPECT_NE(game.Log().find("with the class-data archive"), std::string::npos) << game.Log();
+  }
+  EXPECT_EQ(game.Log().find("without the class-data archive"), std::string::npos) << game.Log();
 }
 
 TEST_F(AppQuit, QuitAfterGameGivesUpWhenTheGameIsNotReached) {

@@ -10,6 +10,12 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+namespace {
+bool gArchiveMapped = false;
+}  // namespace
+
+bool DesktopJvmMappedClassData() { return gArchiveMapped; }
+
 std::string UsableClassDataArchive(const std::string& archive, const std::vector<std::string>& classPath,
                                    std::string* why) {
   std::error_code ec;
@@ -20,6 +26,12 @@ std::string UsableClassDataArchive(const std::string& archive, const std::vector
   const auto made = fs::last_write_time(archive, ec);
   if (ec || !fs::is_regular_file(archive, ec)) {
     if (why) *why = archive + " absent";
+    return {};
+  }
+  // The build leaves an empty one when it could not record it; the VM would drop its own base
+  // archive too for a file it cannot read.
+  if (fs::file_size(archive, ec) == 0 || ec) {
+    if (why) *why = archive + " empty";
     return {};
   }
   for (const auto& jar : classPath) {
@@ -50,10 +62,21 @@ bool StartDesktopJvm(const DesktopJvmSettings& s, std::string* error) {
   };
   if (s.gameOwnsSignals) o.options.push_back("-Xrs");
   std::string skipped;
-  if (std::string cds = UsableClassDataArchive(s.classDataArchive, o.classPath, &skipped); !cds.empty()) {
-    // auto: an archive the VM cannot map is skipped with a warning, never fatal.
+  const std::string cds = UsableClassDataArchive(s.classDataArchive, o.classPath, &skipped);
+  // What the VM said about mapping the archive: it skips one it cannot use without a word.
+  bool mapped = false;
+  std::string refusal;
+  if (!cds.empty()) {
+    // auto: an archive the VM cannot map is skipped, never fatal.
     o.options.push_back("-XX:SharedArchiveFile=" + cds);
     o.options.push_back("-Xshare:auto");
+    o.options.push_back("-Xlog:cds=info");
+    o.startLines = [&](std::string_view line) {
+      if (line.find("][cds") == std::string_view::npos) return false;
+      if (line.find("Mapped dynamic region") != std::string_view::npos) mapped = true;
+      if (line.find("][warning]") != std::string_view::npos && refusal.empty()) refusal = line;
+      return line.find("][info][cds]") != std::string_view::npos;
+    };
   } else {
     javalog::Message("Java class-data archive not used (" + skipped + ")");
   }
@@ -65,7 +88,17 @@ bool StartDesktopJvm(const DesktopJvmSettings& s, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  javalog::Message("Java VM started in " + std::to_string(static_cast<int>(Jvm::StartSeconds() * 1000)) + " ms");
+  const std::string took = std::to_string(static_cast<int>(Jvm::StartSeconds() * 1000)) + " ms";
+  gArchiveMapped = mapped;
+  if (cds.empty()) {
+    javalog::Message("Java VM started in " + took);
+  } else if (mapped) {
+    javalog::Message("Java VM started in " + took + " with the class-data archive " + cds);
+  } else {
+    javalog::Warning("Java VM started in " + took + " without the class-data archive " + cds +
+                     ": the VM did not map it (recorded under other VM flags, class path or Java build, or "
+                     "damaged)" + (refusal.empty() ? "" : "; " + refusal));
+  }
   return true;
 }
 

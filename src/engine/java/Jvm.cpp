@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 #include "engine/java/BridgeLog.h"
 #include "engine/java/JavaError.h"
@@ -25,6 +27,10 @@ jmethodID gLoadClass = nullptr;
 jclass gHandlerCls = nullptr;        // global ref: NativeInvocationHandler
 jmethodID gDescribe = nullptr;
 std::function<void(std::string_view)> gVmOutput;
+// While the VM is created: its output is cut into lines for JvmOptions::startLines.
+std::mutex gStartLinesMu;
+std::function<bool(std::string_view)> gStartLines;
+std::string gStartLine;
 
 thread_local JNIEnv* tEnv = nullptr;
 
@@ -37,14 +43,37 @@ struct ThreadDetach {
 };
 thread_local ThreadDetach tDetach;
 
+void PrintVm(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  if (gVmOutput) gVmOutput(text);
+}
+
 jint JNICALL VmPrintf(FILE* stream, const char* fmt, va_list args) {
   char buf[2048];
   int n = std::vsnprintf(buf, sizeof buf, fmt, args);
   if (n < 0) return n;
   std::string_view text(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  if (gVmOutput) gVmOutput(text);
+  {
+    std::lock_guard lock(gStartLinesMu);
+    if (gStartLines) {
+      // The VM's log prints a line in several pieces.
+      gStartLine.append(text);
+      for (size_t end; (end = gStartLine.find('\n')) != std::string::npos; gStartLine.erase(0, end + 1)) {
+        std::string_view line(gStartLine.data(), end + 1);
+        if (!gStartLines(line.substr(0, end))) PrintVm(line);
+      }
+      return n;
+    }
+  }
+  PrintVm(text);
   return n;
+}
+
+void EndStartLines() {
+  std::lock_guard lock(gStartLinesMu);
+  if (!gStartLine.empty() && (!gStartLines || !gStartLines(gStartLine))) PrintVm(gStartLine);
+  gStartLine.clear();
+  gStartLines = nullptr;
 }
 
 bool InitBridge(JNIEnv* env, std::string* error) {
@@ -125,13 +154,21 @@ bool Jvm::StartEmbedded(const JvmOptions& options, std::string* error) {
   std::string cp = "-Djava.class.path=";
   for (size_t i = 0; i < options.classPath.size(); ++i) cp += (i ? ":" : "") + options.classPath[i];
   texts.push_back(cp);
-  // A serial collector and the client compiler keep start-up and memory low.
-  for (const char* o : {"-XX:+UseSerialGC", "-Xss1m", "-XX:TieredStopAtLevel=1", "-Djava.awt.headless=true"})
-    texts.emplace_back(o);
+  // A serial collector and the client compiler keep start-up and memory low. The build records the
+  // class-data archive under the same flags (HS_JVM_FLAGS, space-separated).
+  for (std::string_view f = HS_JVM_FLAGS; !f.empty();) {
+    const size_t end = std::min(f.find(' '), f.size());
+    if (end > 0) texts.emplace_back(f.substr(0, end));
+    f.remove_prefix(std::min(end + 1, f.size()));
+  }
   for (const auto& o : options.options) texts.push_back(o);
   std::vector<JavaVMOption> vmOpts;
   for (auto& t : texts) vmOpts.push_back({t.data(), nullptr});
   gVmOutput = options.vmOutput;
+  {
+    std::lock_guard lock(gStartLinesMu);
+    gStartLines = options.startLines;
+  }
   vmOpts.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&VmPrintf)});
 
   JavaVMInitArgs args{};
@@ -143,6 +180,7 @@ bool Jvm::StartEmbedded(const JvmOptions& options, std::string* error) {
   JNIEnv* env = nullptr;
   auto t0 = std::chrono::steady_clock::now();
   jint rc = create(&vm, reinterpret_cast<void**>(&env), &args);
+  EndStartLines();
   gStartSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (rc != JNI_OK) {
     if (error) *error = "JNI_CreateJavaVM failed with code " + std::to_string(rc);

@@ -13,6 +13,9 @@ struct JvmOptions {
   std::vector<std::string> options;    // extra VM options ("-Dkey=value", "-Xcheck:jni", ...)
   // Receives every line the VM prints about itself (warnings of -Xcheck:jni, crashes).
   std::function<void(std::string_view)> vmOutput;
+  // Each whole line the VM prints while it is being created (its start-up log); returning true
+  // keeps that line out of the output above.
+  std::function<bool(std::string_view)> startLines;
 };
 
 // The process's Java VM. On desktop the game starts one in-process; on Android the app's VM is

@@ -5,11 +5,6 @@ import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.lang.reflect.Proxy;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
-import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
-import java.nio.file.StandardOpenOption;
 import java.security.SecureRandom;
 import java.util.Enumeration;
 import java.util.LinkedHashMap;
@@ -26,9 +21,9 @@ import org.json.JSONObject;
 
 /**
  * Pays the first-use costs of the answers (crypto provider set-up, random seeding, formatting, JSON,
- * file writes, answer threads, proxies) on a daemon thread as soon as the stand-in loads, so that the
- * first login answers in a few milliseconds instead of a few hundred. Touches no file of the
- * installation: the only file it writes is a temporary one it deletes.
+ * answer threads, proxies) on a daemon thread as soon as the stand-in loads, so that the first login
+ * does not pay them while the player waits. Reads and writes no file. (Warming the file calls as well
+ * gave no measurable gain.)
  */
 public final class Warmup {
     private static final AtomicBoolean STARTED = new AtomicBoolean();
@@ -74,7 +69,6 @@ public final class Warmup {
         try {
             crypto();
             text();
-            files();
             StandIn.warmAnswers();
             proxies();
         } catch (Throwable e) {
@@ -119,21 +113,6 @@ public final class Warmup {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         p.store(out, "warm-up");
         new Properties().load(new ByteArrayInputStream(out.toByteArray()));
-    }
-
-    // The same calls the installation file, the token key and the event log make, on a temporary file.
-    private static void files() throws IOException {
-        Files.exists(Tokens.secretFile());
-        Path tmp = Files.createTempFile("homestead-standin-warmup", ".tmp");
-        Path moved = tmp.resolveSibling(tmp.getFileName() + ".moved");
-        try {
-            Files.writeString(tmp, "{}\n", StandardCharsets.UTF_8, StandardOpenOption.CREATE, StandardOpenOption.APPEND);
-            Files.readString(tmp, StandardCharsets.UTF_8);
-            Files.move(tmp, moved, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-        } finally {
-            Files.deleteIfExists(tmp);
-            Files.deleteIfExists(moved);
-        }
     }
 
     // The game's callbacks are proxies; the first one defines the proxy machinery and this class.
