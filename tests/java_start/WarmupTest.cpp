@@ -13,7 +13,6 @@
 
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
-#include "engine/java/SanitizerNotes.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
