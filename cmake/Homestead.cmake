@@ -49,9 +49,14 @@ function(hs_test name)
   add_executable(${name} ${srcs})
   hs_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  set(env "")
+  if(HS_SANITIZE MATCHES "thread")
+    # Inherited by the server and game processes a test starts.
+    set(env ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    PROPERTIES LABELS "${name};${A_LABELS}")
+    PROPERTIES LABELS "${name};${A_LABELS}" ${env})
 endfunction()
 
 # hs_bench(<name> [DEPS libs...]): one Google Benchmark executable of this folder's *.cpp.

@@ -24,6 +24,14 @@
 
 namespace {
 
+// The slow answer must stay slower than opening a second connection, which an instrumented build
+// takes well over 150 ms to do.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr auto kSlowAnswer = std::chrono::milliseconds(1500);
+#else
+constexpr auto kSlowAnswer = std::chrono::milliseconds(150);
+#endif
+
 // Notes the order of what the transport does.
 std::vector<std::string>& Trace() {
   static std::vector<std::string> t;
@@ -51,7 +59,7 @@ class NetToolsTasks : public ::testing::Test {
       res.set_content(R"({"status":200,"data":{"order_level":3,"reward":1200}})", "application/json");
     });
     s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      std::this_thread::sleep_for(kSlowAnswer);
       res.set_content(R"({"status":200,"data":{"reward":1}})", "application/json");
     });
     s.Get("/fast", [](const httplib::Request&, httplib::Response& res) {
