@@ -3,7 +3,7 @@
 #include <set>
 
 #include "../sdk/SdkFixture.h"
-#include "engine/java/SanitizerNotes.h"
+#include "../support/LeaveAfterTests.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TAEventBase.h"
 #include "game/analytics/TaAConst.h"
@@ -12,6 +12,8 @@
 
 using namespace sdktest;
 
+// Leaves once the VM is done with, before static destruction runs under its threads.
+static const auto* const kLeave = ::testing::AddGlobalTestEnvironment(new hstest::LeaveAfterTests(nullptr));
 static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
 TEST(TaAConstNames, CatalogueHoldsEveryNameOnce) {

@@ -1,6 +1,6 @@
 // Every outgoing wrapper reaches the stand-in with its arguments in the documented order.
 #include "SdkFixture.h"
-#include "engine/java/SanitizerNotes.h"
+#include "../support/LeaveAfterTests.h"
 #include "game/sdk/AndroidToEngineHelperNative.h"
 #include "game/sdk/LoginCallBacks.h"
 #include "game/sdk/NorvRNative.h"
@@ -9,6 +9,8 @@
 
 using namespace sdktest;
 
+// Leaves once the VM is done with, before static destruction runs under its threads.
+static const auto* const kLeave = ::testing::AddGlobalTestEnvironment(new hstest::LeaveAfterTests(nullptr));
 static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
 namespace {
