@@ -21,10 +21,14 @@ class SamplePanelCtrl : public Component {
   bool NeedMask = false;
 };
 
+void ReadSettings(SamplePanelCtrl& c, const nlohmann::json& d) {
+  c.Index = json_read::Int(d, "Index", 100);
+  c.NeedMask = json_read::Bool(d, "NeedMask", false);
+}
+
 Component* MakeCtrl(SceneObject& o, const nlohmann::json& d, BuildContext& ctx) {
   auto* c = o.AddComponent<SamplePanelCtrl>();
-  c->Index = json_read::Int(d, "Index", 100);
-  c->NeedMask = json_read::Bool(d, "NeedMask", false);
+  ReadSettings(*c, d);
   Ref<SamplePanelCtrl> self(c);
   ctx.AfterBuild([self, d](Binder& b) {
     SamplePanelCtrl* p = self.Get();
@@ -36,14 +40,31 @@ Component* MakeCtrl(SceneObject& o, const nlohmann::json& d, BuildContext& ctx) 
   return c;
 }
 
+// The same holder with its fields listed once by name.
+class FoldedPanelCtrl : public SamplePanelCtrl {};
+
+Component* MakeFoldedCtrl(SceneObject& o, const nlohmann::json& d, BuildContext& ctx) {
+  auto* c = o.AddComponent<FoldedPanelCtrl>();
+  ReadSettings(*c, d);
+  Ref<FoldedPanelCtrl> self(c);
+  ctx.AfterBuild([self, d](Binder& b) {
+    if (FoldedPanelCtrl* p = self.Get()) HS_BIND_IN(*p, b, p->Owner(), d, close_btn, title_txt, reward_obj, objList);
+  });
+  return c;
+}
+
+// Both holders must bind and fail alike.
+const char* const kCtrlTypes[] = {"SamplePanelCtrl", "FoldedPanelCtrl"};
+
 class BindingTest : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
     ComponentRegistry::Register("SamplePanelCtrl", MakeCtrl);
+    ComponentRegistry::Register("FoldedPanelCtrl", MakeFoldedCtrl);
   }
-  std::string Panel(const std::string& ctrlData, const std::string& children) {
-    return R"({"name": "P", "rect": {"anchor": "stretch"}, "components": [{"type": "SamplePanelCtrl")" + ctrlData +
+  std::string Panel(const std::string& ctrlType, const std::string& ctrlData, const std::string& children) {
+    return R"({"name": "P", "rect": {"anchor": "stretch"}, "components": [{"type": ")" + ctrlType + "\"" + ctrlData +
            "}], \"children\": [" + children + "]}";
   }
 };
@@ -57,20 +78,25 @@ const char* kChildren = R"(
     {"name": "b", "rect": {}, "components": [{"type": "Button"}]}]})";
 
 TEST_F(BindingTest, FieldsBindByNodeNameAndPanelDataIsReadable) {
-  WriteFile("Templates/GoodPanel.json",
-            Panel(R"(, "Index": 500, "NeedMask": true, "fields": {"reward_obj": "gift"}, "objList": ["a", "b"])",
-                  kChildren));
-  SceneObject* obj = AssetLoader::InstantiateNow("GoodPanel", uiRoot_, nullptr);
-  ASSERT_NE(obj, nullptr);
-  auto* ctrl = obj->GetComponent<SamplePanelCtrl>();
-  EXPECT_EQ(ctrl->Index, 500);
-  EXPECT_TRUE(ctrl->NeedMask);
-  ASSERT_TRUE(ctrl->close_btn);
-  EXPECT_EQ(ctrl->close_btn->Owner()->Name(), "close_btn");
-  EXPECT_EQ(ctrl->title_txt->GetText(), "仓库");
-  EXPECT_EQ(ctrl->reward_obj->Name(), "gift");
-  ASSERT_EQ(ctrl->objList.size(), 2u);
-  EXPECT_EQ(ctrl->objList[1]->Owner()->Name(), "b");
+  for (const std::string type : kCtrlTypes) {
+    SCOPED_TRACE(type);
+    const std::string address = "GoodPanel" + type;
+    WriteFile(
+        "Templates/" + address + ".json",
+        Panel(type, R"(, "Index": 500, "NeedMask": true, "fields": {"reward_obj": "gift"}, "objList": ["a", "b"])",
+              kChildren));
+    SceneObject* obj = AssetLoader::InstantiateNow(address, uiRoot_, nullptr);
+    ASSERT_NE(obj, nullptr);
+    auto* ctrl = obj->GetComponent<SamplePanelCtrl>();
+    EXPECT_EQ(ctrl->Index, 500);
+    EXPECT_TRUE(ctrl->NeedMask);
+    ASSERT_TRUE(ctrl->close_btn);
+    EXPECT_EQ(ctrl->close_btn->Owner()->Name(), "close_btn");
+    EXPECT_EQ(ctrl->title_txt->GetText(), "仓库");
+    EXPECT_EQ(ctrl->reward_obj->Name(), "gift");
+    ASSERT_EQ(ctrl->objList.size(), 2u);
+    EXPECT_EQ(ctrl->objList[1]->Owner()->Name(), "b");
+  }
 }
 
 TEST_F(BindingTest, BindingErrorsNameTemplateAndField) {
@@ -78,30 +104,35 @@ TEST_F(BindingTest, BindingErrorsNameTemplateAndField) {
     const char* name;
     std::string data, children, expected;
   };
+  // NoClose misses reward_obj too: the first field listed is the one reported.
   const std::vector<Case> cases = {
       {"NoClose", "", R"({"name": "title_txt", "rect": {}, "components": [{"type": "Text"}]})",
-       "template \"NoClose\", field \"close_btn\": no node named \"close_btn\""},
+       "field \"close_btn\": no node named \"close_btn\""},
       {"WrongKind", "", R"({"name": "close_btn", "rect": {}, "components": [{"type": "Text"}]})",
-       "template \"WrongKind\", field \"close_btn\": node \"close_btn\" has no Button"},
-      {"Renamed", R"(, "fields": {"reward_obj": "prize"})", kChildren,
-       "template \"Renamed\", field \"reward_obj\": no node named \"prize\""},
-      {"BadList", R"(, "fields": {"reward_obj": "gift"}, "objList": ["a", "zz"])", kChildren, "template \"BadList\", field \"objList\": no node named \"zz\""},
+       "field \"close_btn\": node \"close_btn\" has no Button"},
+      {"Renamed", R"(, "fields": {"reward_obj": "prize"})", kChildren, "field \"reward_obj\": no node named \"prize\""},
+      {"BadList", R"(, "fields": {"reward_obj": "gift"}, "objList": ["a", "zz"])", kChildren,
+       "field \"objList\": no node named \"zz\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile(std::string("Templates/") + c.name + ".json", Panel(c.data, c.children));
-    LogCapture log;
-    bool called = false;
-    SceneObject* got = reinterpret_cast<SceneObject*>(1);
-    AssetLoader::Instantiate(c.name, uiRoot_, [&](SceneObject* o) {
-      called = true;
-      got = o;
-    });
-    driver_.Step(2);
-    EXPECT_TRUE(called);
-    EXPECT_EQ(got, nullptr);
-    EXPECT_EQ(AssetLoader::LastError(), c.expected);
-    EXPECT_TRUE(log.Contains(c.expected));
+  for (const std::string type : kCtrlTypes) {
+    for (const Case& c : cases) {
+      const std::string address = c.name + type;
+      const std::string expected = "template \"" + address + "\", " + c.expected;
+      SCOPED_TRACE(address);
+      WriteFile("Templates/" + address + ".json", Panel(type, c.data, c.children));
+      LogCapture log;
+      bool called = false;
+      SceneObject* got = reinterpret_cast<SceneObject*>(1);
+      AssetLoader::Instantiate(address, uiRoot_, [&](SceneObject* o) {
+        called = true;
+        got = o;
+      });
+      driver_.Step(2);
+      EXPECT_TRUE(called);
+      EXPECT_EQ(got, nullptr);
+      EXPECT_EQ(AssetLoader::LastError(), expected);
+      EXPECT_TRUE(log.Contains(expected));
+    }
   }
   EXPECT_EQ(uiRoot_->ChildCount(), 0u);
 }

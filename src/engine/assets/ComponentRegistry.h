@@ -49,6 +49,21 @@ class Binder {
     return true;
   }
 
+  // Any field kind, picked by the field's type (what HS_BIND expands to).
+  template <class T>
+  bool BindField(Ref<T>& field, const std::string& fieldName, SceneObject* scope, const nlohmann::json& data) {
+    return Bind(field, fieldName, scope, data);
+  }
+  bool BindField(Ref<SceneObject>& field, const std::string& fieldName, SceneObject* scope,
+                 const nlohmann::json& data) {
+    return BindObject(field, fieldName, scope, data);
+  }
+  template <class T>
+  bool BindField(std::vector<Ref<T>>& field, const std::string& fieldName, SceneObject* scope,
+                 const nlohmann::json& data) {
+    return BindList(field, fieldName, scope, data);
+  }
+
   bool Fail(const std::string& field, const std::string& what);
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
@@ -119,3 +134,24 @@ class ComponentRegistry {
 };
 
 }  // namespace eng
+
+// HS_BIND(holder, binder, data, a_btn, b_txt, …) binds each listed field of `holder` to the node of
+// the same name below the binder's root, in the order given; HS_BIND_IN takes the scope to search.
+// The first failure is the one the binder reports, as with hand-written Bind calls.
+#define HS_BIND(holder, binder, data, ...) HS_BIND_IN(holder, binder, (binder).Root(), data, __VA_ARGS__)
+#define HS_BIND_IN(holder, binder, scope, data, ...)                         \
+  do {                                                                       \
+    HS_BIND_EXPAND_(HS_BIND_EACH_(holder, binder, scope, data, __VA_ARGS__)) \
+  } while (0)
+
+// Repeated rescans let the list recurse (up to 256 fields).
+#define HS_BIND_PARENS_ ()
+#define HS_BIND_EXPAND_(...) HS_BIND_EXPAND4_(HS_BIND_EXPAND4_(HS_BIND_EXPAND4_(HS_BIND_EXPAND4_(__VA_ARGS__))))
+#define HS_BIND_EXPAND4_(...) HS_BIND_EXPAND3_(HS_BIND_EXPAND3_(HS_BIND_EXPAND3_(HS_BIND_EXPAND3_(__VA_ARGS__))))
+#define HS_BIND_EXPAND3_(...) HS_BIND_EXPAND2_(HS_BIND_EXPAND2_(HS_BIND_EXPAND2_(HS_BIND_EXPAND2_(__VA_ARGS__))))
+#define HS_BIND_EXPAND2_(...) HS_BIND_EXPAND1_(HS_BIND_EXPAND1_(HS_BIND_EXPAND1_(HS_BIND_EXPAND1_(__VA_ARGS__))))
+#define HS_BIND_EXPAND1_(...) __VA_ARGS__
+#define HS_BIND_EACH_(holder, binder, scope, data, field, ...) \
+  (binder).BindField((holder).field, #field, (scope), (data)); \
+  __VA_OPT__(HS_BIND_AGAIN_ HS_BIND_PARENS_(holder, binder, scope, data, __VA_ARGS__))
+#define HS_BIND_AGAIN_() HS_BIND_EACH_

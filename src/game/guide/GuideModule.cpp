@@ -37,29 +37,13 @@ void RegisterGuide() {
   if (done) return;
   done = true;
   RegisterOverlay();
-  RegisterPanelType<GuidePanel, GuidePanelCtrl>(
-      "GuidePanelCtrl", [](GuidePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        auto* root = b.Root();
-        b.BindObject(c.point_obj, "point_obj", root, d);
-        b.BindObject(c.bg_obj, "bg_obj", root, d);
-        b.BindObject(c.nextTxt_btn, "nextTxt_btn", root, d);
-        b.Bind(c.mask, "mask", root, d);
-        b.Bind(c.des_txt, "des_txt", root, d);
-        b.Bind(c.finger_txt, "finger_txt", root, d);
-        b.Bind(c.next_btn, "next_btn", root, d);
-        b.Bind(c.skip_btn, "skip_btn", root, d);
-        b.Bind(c.finger_img, "finger_img", root, d);
-        b.Bind(c.reset, "reset", root, d);
-      });
+  RegisterPanelType<GuidePanel, GuidePanelCtrl>("GuidePanelCtrl", [](GuidePanelCtrl& c, eng::Binder& b,
+                                                                     const nlohmann::json& d) {
+    HS_BIND(c, b, d, point_obj, bg_obj, nextTxt_btn, mask, des_txt, finger_txt, next_btn, skip_btn, finger_img, reset);
+  });
   RegisterPanelType<GuideInfoPanel, GuideInfoPanelCtrl>(
       "GuideInfoPanelCtrl", [](GuideInfoPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        auto* root = b.Root();
-        b.Bind(c.close_btn, "close_btn", root, d);
-        b.Bind(c.jumpTo_btn, "jumpTo_btn", root, d);
-        b.Bind(c.title_txt, "title_txt", root, d);
-        b.Bind(c.describe_txt, "describe_txt", root, d);
-        b.Bind(c.reward_txt, "reward_txt", root, d);
-        b.Bind(c.jumpTo_txt, "jumpTo_txt", root, d);
+        HS_BIND(c, b, d, close_btn, jumpTo_btn, title_txt, describe_txt, reward_txt, jumpTo_txt);
       });
 
   GameHooks::IsGuiding = [] { return GuideManager::HasInstance() && GuideManager::Instance()->isGuiding; };

@@ -42,16 +42,8 @@ void RegisterMainScene() {
         ctx.AfterBuild([ref, data](eng::Binder& b) {
           MainSceneCtrl* c = ref.Get();
           if (!c) return;
-          eng::SceneObject* root = b.Root();
-          b.Bind(c->warehouseTrig, "warehouseTrig", root, data);
-          b.Bind(c->kitchenTrig, "kitchenTrig", root, data);
-          b.Bind(c->houseTrig, "houseTrig", root, data);
-          b.Bind(c->shopTrig, "shopTrig", root, data);
-          b.Bind(c->dogTrig, "dogTrig", root, data);
-          b.BindList(c->nighteffs, "nighteffs", root, data);
-          b.BindObject(c->cloudsObj, "cloudsObj", root, data);
-          b.BindObject(c->dayEffGroup, "dayEffGroup", root, data);
-          b.BindObject(c->nightEffGroup, "nightEffGroup", root, data);
+          HS_BIND(*c, b, data, warehouseTrig, kitchenTrig, houseTrig, shopTrig, dogTrig, nighteffs, cloudsObj,
+                  dayEffGroup, nightEffGroup);
           BindObjects(c->effObj, "effObj", b, data);
           std::vector<eng::Ref<eng::SceneObject>> plots;
           if (!BindObjects(plots, "plants", b, data)) return;
@@ -74,34 +66,12 @@ void RegisterMainScene() {
 void RegisterMainPanelType() {
   RegisterPanelType<MainPanel, MainPanelCtrl>(
       "MainPanelCtrl", [](MainPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        eng::SceneObject* r = b.Root();
-        b.Bind(c.hongbao_txt, "hongbao_txt", r, d);
-        b.Bind(c.coin_txt, "coin_txt", r, d);
-        b.Bind(c.yuanbao_txt, "yuanbao_txt", r, d);
+        HS_BIND(c, b, d, hongbao_txt, coin_txt, yuanbao_txt);
         BindObjects(c.effObj, "effObj", b, d);
-        b.BindList(c.addEff_txt, "addEff_txt", r, d);
-        for (auto [field, name] : {std::pair{&c.tixian_btn, "tixian_btn"}, {&c.moneysave_btn, "moneysave_btn"},
-                                   {&c.yardmanage_btn, "yardmanage_btn"}, {&c.kitchen_btn, "kitchen_btn"},
-                                   {&c.quest_btn, "quest_btn"}, {&c.signin_btn, "signin_btn"},
-                                   {&c.personal_btn, "personal_btn"}, {&c.music_btn, "music_btn"},
-                                   {&c.order_btn, "order_btn"}, {&c.orderbg_btn, "orderbg_btn"},
-                                   {&c.guideTask_btn, "guideTask_btn"}, {&c.get_btn, "get_btn"}})
-          b.Bind(*field, name, r, d);
-        b.Bind(c.headicon_img, "headicon_img", r, d);
-        b.BindObject(c.topTransform, "topTransform", r, d);
-        b.Bind(c.level_txt, "level_txt", r, d);
-        b.Bind(c.orderdes_txt, "orderdes_txt", r, d);
-        b.BindList(c.orderImageList, "orderImageList", r, d);
-        b.BindList(c.orderSldrList, "orderSldrList", r, d);
-        b.BindList(c.orderValueList, "orderValueList", r, d);
-        b.Bind(c.guideTaskInfo_txt, "guideTaskInfo_txt", r, d);
-        b.Bind(c.reward_txt, "reward_txt", r, d);
-        b.BindObject(c.taskComplete_obj, "taskComplete_obj", r, d);
-        b.BindList(c.plantbtnList, "plantbtnList", r, d);
-        b.BindList(c.plantImgList, "plantImgList", r, d);
-        b.BindList(c.CdSliderList, "CdSliderList", r, d);
-        b.BindList(c.grownCdTextList, "grownCdTextList", r, d);
-        b.BindList(c.bubbleTextList, "bubbleTextList", r, d);
+        HS_BIND(c, b, d, addEff_txt, tixian_btn, moneysave_btn, yardmanage_btn, kitchen_btn, quest_btn, signin_btn,
+                personal_btn, music_btn, order_btn, orderbg_btn, guideTask_btn, get_btn, headicon_img, topTransform,
+                level_txt, orderdes_txt, orderImageList, orderSldrList, orderValueList, guideTaskInfo_txt, reward_txt,
+                taskComplete_obj, plantbtnList, plantImgList, CdSliderList, grownCdTextList, bubbleTextList);
       });
 }
 

@@ -35,80 +35,44 @@ void RegisterCell(const std::string& type, std::function<void(T&, eng::Binder&, 
 }
 
 void RegisterPlanting() {
-  RegisterCell<SubPlantObj>("SubPlantObj", [](SubPlantObj& c, eng::Binder& b, eng::SceneObject* s, const nlohmann::json& d) {
-    b.Bind(c.plant_img, "plant_img", s, d);
-    b.Bind(c.plant_txt, "plant_txt", s, d);
-    b.Bind(c.coin_txt, "coin_txt", s, d);
-    b.BindObject(c.lock_obj, "lock_obj", s, d);
-    b.Bind(c.plant_btn, "plant_btn", s, d);
-    b.Bind(c.lock_btn, "lock_btn", s, d);
-  });
-  RegisterPanelType<PlantPanel, PlantPanelCtrl>("PlantPanelCtrl", [](PlantPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-    b.Bind(c.plant_sv, "plant_sv", b.Root(), d);
-    b.Bind(c.close_btn, "close_btn", b.Root(), d);
-    b.BindObject(c.Content, "Content", b.Root(), d);
-  });
+  RegisterCell<SubPlantObj>("SubPlantObj",
+                            [](SubPlantObj& c, eng::Binder& b, eng::SceneObject* s, const nlohmann::json& d) {
+                              HS_BIND_IN(c, b, s, d, plant_img, plant_txt, coin_txt, lock_obj, plant_btn, lock_btn);
+                            });
+  RegisterPanelType<PlantPanel, PlantPanelCtrl>("PlantPanelCtrl",
+                                                [](PlantPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+                                                  HS_BIND(c, b, d, plant_sv, close_btn, Content);
+                                                });
   RegisterPanelType<PlantListUnlockPanel, PlantListUnlockPanelCtrl>(
       "PlantListUnlockPanelCtrl", [](PlantListUnlockPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        eng::SceneObject* r = b.Root();
-        b.Bind(c.close_btn, "close_btn", r, d);
-        b.Bind(c.buy_btn, "buy_btn", r, d);
-        b.Bind(c.icon_img, "icon_img", r, d);
-        b.Bind(c.profit_txt, "profit_txt", r, d);
-        b.Bind(c.buy_txt, "buy_txt", r, d);
-        b.Bind(c.des_txt, "des_txt", r, d);
-        b.Bind(c.title_txt, "title_txt", r, d);
+        HS_BIND(c, b, d, close_btn, buy_btn, icon_img, profit_txt, buy_txt, des_txt, title_txt);
       });
   RegisterPanelType<UnlockPlantPanel, UnlockPlantPanelCtrl>(
       "UnlockPlantPanelCtrl", [](UnlockPlantPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        b.Bind(c.close_btn, "close_btn", b.Root(), d);
-        b.Bind(c.confirm_btn, "confirm_btn", b.Root(), d);
+        HS_BIND(c, b, d, close_btn, confirm_btn);
       });
   RegisterPanelType<PlantAcceleratePanel, PlantAcceleratePanelCtrl>(
       "PlantAcceleratePanelCtrl", [](PlantAcceleratePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        eng::SceneObject* r = b.Root();
-        b.Bind(c.close_btn, "close_btn", r, d);
-        b.Bind(c.confirm_btn, "confirm_btn", r, d);
-        b.Bind(c.tips_txt, "tips_txt", r, d);
-        b.Bind(c.des_txt, "des_txt", r, d);
-        b.Bind(c.main_img, "main_img", r, d);
+        HS_BIND(c, b, d, close_btn, confirm_btn, tips_txt, des_txt, main_img);
       });
 }
 
 void RegisterOrders() {
-  RegisterCell<SubOrderObj>("SubOrderObj", [](SubOrderObj& c, eng::Binder& b, eng::SceneObject* s, const nlohmann::json& d) {
-    b.Bind(c.icon_img, "icon_img", s, d);
-    b.Bind(c.name_txt, "name_txt", s, d);
-    b.Bind(c.progress_sldr, "progress_sldr", s, d);
-    b.Bind(c.order_btn, "order_btn", s, d);
-    b.Bind(c.btn_txt, "btn_txt", s, d);
-  });
+  RegisterCell<SubOrderObj>("SubOrderObj",
+                            [](SubOrderObj& c, eng::Binder& b, eng::SceneObject* s, const nlohmann::json& d) {
+                              HS_BIND_IN(c, b, s, d, icon_img, name_txt, progress_sldr, order_btn, btn_txt);
+                            });
   RegisterPanelType<OrderDetailPanel, OrderDetailPanelCtrl>(
       "OrderDetailPanelCtrl", [](OrderDetailPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        eng::SceneObject* r = b.Root();
-        b.Bind(c.close_btn, "close_btn", r, d);
-        b.Bind(c.title_txt, "title_txt", r, d);
-        b.Bind(c.reward_txt, "reward_txt", r, d);
-        b.BindList(c.objList, "objList", r, d);
-        b.BindObject(c.root, "root", r, d);
-        b.BindObject(c.bottom, "bottom", r, d);
+        HS_BIND(c, b, d, close_btn, title_txt, reward_txt, objList, root, bottom);
       });
   RegisterPanelType<OrderCompletePanel, OrderCompletePanelCtrl>(
       "OrderCompletePanelCtrl", [](OrderCompletePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        eng::SceneObject* r = b.Root();
-        b.Bind(c.des_txt, "des_txt", r, d);
-        b.Bind(c.reward_txt, "reward_txt", r, d);
-        b.Bind(c.cash_btn, "cash_btn", r, d);
-        b.Bind(c.close_btn, "close_btn", r, d);
-        b.BindObject(c.bg, "bg", r, d);
+        HS_BIND(c, b, d, des_txt, reward_txt, cash_btn, close_btn, bg);
       });
   RegisterPanelType<CoinNotEnoughPanel, CoinNotEnoughPanelCtrl>(
       "CoinNotEnoughPanelCtrl", [](CoinNotEnoughPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
-        eng::SceneObject* r = b.Root();
-        b.Bind(c.close_btn, "close_btn", r, d);
-        b.Bind(c.confirm_btn, "confirm_btn", r, d);
-        b.Bind(c.des_txt, "des_txt", r, d);
-        b.Bind(c.gap_txt, "gap_txt", r, d);
+        HS_BIND(c, b, d, close_btn, confirm_btn, des_txt, gap_txt);
       });
 }
 

@@ -27,9 +27,7 @@ void RegisterNPC() {
           NPCController* c = ref.Get();
           if (!c) return;
           eng::SceneObject* root = c->Owner();
-          b.BindObject(c->walkAnimObj, "walkAnimObj", root, data);
-          b.BindObject(c->buyAnimObj, "buyAnimObj", root, data);
-          b.Bind(c->fillSprite, "fillSprite", root, data);
+          HS_BIND_IN(*c, b, root, data, walkAnimObj, buyAnimObj, fillSprite);
           if (c->fillSprite && !c->fillSprite->Owner()->Parent())
             b.Fail("fillSprite", "the ring needs a holder node above it");
           c->renderers.clear();
