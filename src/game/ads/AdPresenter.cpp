@@ -88,6 +88,16 @@ std::function<void()> ClickReporter(const std::string& placement, const std::str
   };
 }
 
+// The placement of `id` when an ad of `type` may show now (not the white pack, not during the
+// tutorial, not cooling down), its trigger reported; null otherwise.
+const AdParamBuilder* TriggerOutsideGuide(int id, EAdType type) {
+  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return nullptr;
+  const AdParamBuilder* p = Placement(id);
+  if (!p || Cooling(p->ad_scenes_name)) return nullptr;
+  SendTrigger(*p, static_cast<int>(type));
+  return p;
+}
+
 }  // namespace
 
 void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType type, Callback closeCb) {
@@ -135,14 +145,11 @@ void Global::LoadInterstitialAd(int id) {
 }
 
 void Global::ShowInterstitialAdv(int id) {
-  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
-  const AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = TriggerOutsideGuide(id, EAdType::Interstitial);
   if (!p) return;
   const std::string placement = p->mPlacementId;
   const std::string scene = p->ad_scenes_name;
-  if (Cooling(scene)) return;
   constexpr int t = static_cast<int>(EAdType::Interstitial);
-  SendTrigger(*p, t);
   AdService::Instance()->Show(
       placement, false, nullptr, [=] { SendShow(placement, scene, t); }, ClickReporter(placement, scene, t),
       [=] {
@@ -153,14 +160,11 @@ void Global::ShowInterstitialAdv(int id) {
 }
 
 void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
-  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
-  const AdParamBuilder* p = Placement(id);
+  const AdParamBuilder* p = TriggerOutsideGuide(id, EAdType::Feed);
   if (!p) return;
   const std::string placement = p->mPlacementId;
   const std::string scene = p->ad_scenes_name;
-  if (Cooling(scene)) return;
   constexpr int t = static_cast<int>(EAdType::Feed);
-  SendTrigger(*p, t);
   const int w = eng::Screen::Width();
   const int h = eng::Screen::Height();
   const AdRect area{0, h - h / 4, w, h / 4};
