@@ -5,8 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/TestDriver.h"
-#include "support/HeadlessGame.h"
+#include "StartupUiFixture.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/View.h"
@@ -18,19 +17,11 @@
 
 namespace {
 
-class NetCheckTest : public ::testing::Test {
+class NetCheckTest : public StartupUiFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    hstest::HeadlessUiOptions o;
-    o.cameras = o.timer = false;
-    ASSERT_NE(hstest::StartHeadlessUi(driver, &error, o), nullptr) << error;
-    ui = UIManager::Instance();
-  }
   void TearDown() override {
     NetCheckManager::urlOverride.clear();
-    UIManager::ResetForTests();
-    eng::View::Stop();
+    StartupUiFixture::TearDown();
   }
   bool PanelOpen() const { return ui->GetUI<NetErrorPanel>() != nullptr; }
   // Game seconds on the test clock, with real pauses so the resolver thread can answer.
@@ -43,9 +34,6 @@ class NetCheckTest : public ::testing::Test {
     }
     return false;
   }
-
-  eng::TestDriver driver{1.0 / 60};
-  UIManager* ui = nullptr;
 };
 
 TEST_F(NetCheckTest, UnresolvableHostOpensThePanelAndItComesBackAfterClosing) {

@@ -3,9 +3,8 @@
 // developer button opened with the game stays off the loading screen.
 #include <gtest/gtest.h>
 
+#include "StartupUiFixture.h"
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
-#include "support/HeadlessGame.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,19 +19,8 @@
 
 namespace {
 
-class SplashPanelTest : public ::testing::Test {
+class SplashPanelTest : public StartupUiFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    hstest::HeadlessUiOptions o;
-    o.cameras = o.timer = false;
-    ASSERT_NE(hstest::StartHeadlessUi(driver, &error, o), nullptr) << error;
-    ui = UIManager::Instance();
-  }
-  void TearDown() override {
-    UIManager::ResetForTests();
-    eng::View::Stop();
-  }
   SplashPanel* Open() {
     ui->OpenUI<SplashPanel>(nullptr, true);
     driver.StepUntil([&] { return ui->GetUI<SplashPanel>() != nullptr; }, 30);
@@ -47,8 +35,6 @@ class SplashPanelTest : public ::testing::Test {
     return g ? g->uiObj.Get() : nullptr;
   }
 
-  eng::TestDriver driver{1.0 / 60};
-  UIManager* ui = nullptr;
   eng::LogCapture log;
 };
 
