@@ -68,6 +68,24 @@ TEST_F(Ads, InterstitialSucceedsWhenShown) {
   EXPECT_EQ(events, (std::vector<std::string>{"result:true", "close"}));
 }
 
+// The close is timed from the show, so a watch shorter than the answer delay cannot overtake it.
+TEST_F(Ads, AnAdvertClosesOnlyAfterItsShowHowEverShortTheWatch) {
+  Set("delay_ms", "40");
+  Set("ad.auto_watch_ms", "0");
+  struct Case {
+    EAdType type;
+    const char* id;
+    const char* adType;
+  } cases[] = {{EAdType::Interstitial, "p00000000000b3", "3"}, {EAdType::Reward, "p00000000000a3", "1"}};
+  for (const auto& c : cases) {
+    events.clear();
+    AdService::Instance()->LoadAndShow(c.type, Placement(c.id, c.adType), Result(), nullptr, Note("close"));
+    ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; })) << c.id;
+    Settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"result:true", "close"})) << c.id;
+  }
+}
+
 TEST_F(Ads, PreloadRetriesUntilMaxLoadThenGivesUpOnce) {
   Set("ad.fill", "timeout");
   Set("ad.timeout_ms", "1");

@@ -94,13 +94,7 @@ class SdkTest : public ::testing::Test {
     StandIn().CallStatic("reset");
     Set("delay_ms", "1");
     Set("ad.load_ms", "1");
-    // An advert's close is answered after its show on another answer thread; the gap keeps them in
-    // order, and an instrumented build on a busy machine needs a wider one.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    Set("ad.auto_watch_ms", "150");
-#else
     Set("ad.auto_watch_ms", "5");
-#endif
     auto& m = *SdkMain::Instance();
     m.sdkConfig.product_id = "10001";
     m.sdkConfig.WxAppId = "wx123";

@@ -109,13 +109,16 @@ public final class AdManager {
             onHost = false;
         }
         if (onHost) return;  // the overlay reports through hostEvent
-        StandIn.later(() -> cb.onAdShow(adId));
-        if (kind.equals("feed")) return;  // a banner stays until the game removes it
         int watch = StandIn.getInt("ad.auto_watch_ms", 100);
         boolean skip = StandIn.getBool("ad.auto_skip", false);
-        StandIn.later(watch, () -> {
-            if (kind.equals("reward") && !skip) cb.onRewardVerify(adId);
-            cb.onAdDismiss(adId);
+        StandIn.later(() -> {
+            cb.onAdShow(adId);
+            if (kind.equals("feed")) return;  // a banner stays until the game removes it
+            // Timed from the show, on whichever answer thread: the close can never overtake it.
+            StandIn.later(watch, () -> {
+                if (kind.equals("reward") && !skip) cb.onRewardVerify(adId);
+                cb.onAdDismiss(adId);
+            });
         });
     }
 
