@@ -239,8 +239,8 @@ void AdOverlay::Draw() {
     renderer_->FillRect(SDL_FRect{pic.x, pic.y + pic.h * 0.62f, pic.w, pic.h * 0.38f}, kScreen, Color{0.45f, 0.72f, 0.3f, 1});
     renderer_->FillRect(SDL_FRect{pic.x + pic.w * 0.72f, pic.y + pic.h * 0.1f, pic.w * 0.16f, pic.w * 0.16f}, kScreen,
                         Color{1, 0.85f, 0.3f, 1});
-    DrawText("开心农场 · 新品上线", pic.x + pic.w / 2, pic.y + pic.h * 0.3f, 46, Color{0.15f, 0.25f, 0.45f, 1}, true);
-    DrawText("种菜做饭 领红包", pic.x + pic.w / 2, pic.y + pic.h * 0.45f, 34, Color{0.2f, 0.3f, 0.5f, 1});
+    DrawText("小镇面包坊 · 新品上线", pic.x + pic.w / 2, pic.y + pic.h * 0.3f, 46, Color{0.15f, 0.25f, 0.45f, 1}, true);
+    DrawText("揉面烘焙 开间小店", pic.x + pic.w / 2, pic.y + pic.h * 0.45f, 34, Color{0.2f, 0.3f, 0.5f, 1});
     SDL_FRect cta{pic.x + pic.w * 0.2f, pic.y + pic.h * 0.74f, pic.w * 0.6f, 90};
     renderer_->FillRect(cta, kScreen, Color{0.95f, 0.45f, 0.2f, 1});
     DrawText("立即体验", cta.x + cta.w / 2, cta.y + cta.h / 2, 40, Color::White(), true);
