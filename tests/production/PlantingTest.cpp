@@ -212,7 +212,11 @@ TEST_F(Planting, TheSpeedUpFinishesEveryGrowingCropOncePerVideo) {
   auto* speed = w.WaitPanel<PlantAcceleratePanel>();
   ASSERT_NE(speed, nullptr);
   EXPECT_EQ(speed->cropid, 20003);
-  ASSERT_TRUE(w.RunUntil([&] { return speed->mCtrl->tips_txt->GetText().find("今日剩余") == 0; }));
+  // The template says "今日剩余--次" until the player's record answers.
+  ASSERT_TRUE(w.RunUntil([&] {
+    const std::string t = speed->mCtrl->tips_txt->GetText();
+    return t.find("今日剩余") == 0 && t.find("--") == std::string::npos;
+  }));
   const int left = GameManager::Instance()->UserData->land_speed_up;
   ASSERT_GT(left, 0);
   EXPECT_EQ(speed->mCtrl->tips_txt->GetText(), "今日剩余" + std::to_string(left) + "次");
