@@ -1,13 +1,13 @@
 // Fuzzes the answer decoders: envelope + record decoding, the plain kind, a configuration table, and the
 // encoded text columns. A record that decodes must write back to text that decodes to the same record.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
 #include "game/config/ConfigEntries.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Envelope.h"
 #include "game/net/Responses.h"
-
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
 
 namespace {
 
@@ -63,20 +63,27 @@ using Decoder = void (*)(std::string_view);
 
 // Every answer record and table; the first input byte picks one.
 constexpr Decoder kDecoders[] = {
-    Enveloped<LandListResponse>,      Enveloped<FoodListResponse>,     Enveloped<CashRewardResponse>,
-    Enveloped<OrderListResponse>,     Enveloped<GuideTaskResponse>,    Plain<UserDataResponse>,
-    TableAnswer<CCropConfig>,         TableAnswer<CAdvertConfig>,      TableAnswer<CPaycashConfig>,
-    Enveloped<LoginResponse>,         Enveloped<UserDataResponse>,     Enveloped<CookerListResponse>,
-    Enveloped<LandCropListResponse>,  Enveloped<GainPlantResponse>,    Enveloped<GainFoodResponse>,
-    Enveloped<StoreListResponse>,     Enveloped<OrderCompleteResponse>, Enveloped<StoreSellResponse>,
-    Enveloped<CourtyardDataResponse>, Enveloped<PiggyBankResponse>,    Enveloped<UserTaskResponse>,
-    Enveloped<OfflineRewardResponse>, Plain<HeartbeatResponse>,        Enveloped<SurpriseResponse>,
-    Enveloped<ActivityResponse>,      Enveloped<NPCRewardResponse>,    Enveloped<WishGiftsResponse>,
-    Enveloped<NewGuideResponse>,      Enveloped<GameManagerEmpty>,     TableAnswer<CActivitydayConfig>,
-    TableAnswer<CCoinsConfig>,        TableAnswer<CDingdanConfig>,     TableAnswer<CFoodConfig>,
-    TableAnswer<CGuidetaskConfig>,    TableAnswer<CHoperewardConfig>,  TableAnswer<CItemConfig>,
-    TableAnswer<CJingxiConfig>,       TableAnswer<CNew_guide_Config>,  TableAnswer<CSheshiConfig>,
-    TableAnswer<CShouhuoConfig>,      TableAnswer<CSpeedConfig>,       TableAnswer<CTaskConfig>,
+    Enveloped<LandListResponse>,      Enveloped<FoodListResponse>,
+    Enveloped<CashRewardResponse>,    Enveloped<OrderListResponse>,
+    Enveloped<GuideTaskResponse>,     Plain<UserDataResponse>,
+    TableAnswer<CCropConfig>,         TableAnswer<CAdvertConfig>,
+    TableAnswer<CPaycashConfig>,      Enveloped<LoginResponse>,
+    Enveloped<UserDataResponse>,      Enveloped<CookerListResponse>,
+    Enveloped<LandCropListResponse>,  Enveloped<GainPlantResponse>,
+    Enveloped<GainFoodResponse>,      Enveloped<StoreListResponse>,
+    Enveloped<OrderCompleteResponse>, Enveloped<StoreSellResponse>,
+    Enveloped<CourtyardDataResponse>, Enveloped<PiggyBankResponse>,
+    Enveloped<UserTaskResponse>,      Enveloped<OfflineRewardResponse>,
+    Plain<HeartbeatResponse>,         Enveloped<SurpriseResponse>,
+    Enveloped<ActivityResponse>,      Enveloped<NPCRewardResponse>,
+    Enveloped<WishGiftsResponse>,     Enveloped<NewGuideResponse>,
+    Enveloped<GameManagerEmpty>,      TableAnswer<CActivitydayConfig>,
+    TableAnswer<CCoinsConfig>,        TableAnswer<CDingdanConfig>,
+    TableAnswer<CFoodConfig>,         TableAnswer<CGuidetaskConfig>,
+    TableAnswer<CHoperewardConfig>,   TableAnswer<CItemConfig>,
+    TableAnswer<CJingxiConfig>,       TableAnswer<CNew_guide_Config>,
+    TableAnswer<CSheshiConfig>,       TableAnswer<CShouhuoConfig>,
+    TableAnswer<CSpeedConfig>,        TableAnswer<CTaskConfig>,
     TableAnswer<CYuanbaoConfig>,      ConfigText,
 };
 constexpr std::size_t kCount = sizeof kDecoders / sizeof kDecoders[0];

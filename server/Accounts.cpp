@@ -55,9 +55,14 @@ void Server::Impl::Login(const httplib::Request& req, httplib::Response& res) {
     tx.SavePlayer(player);
     tx.PruneSessions(uid, real, kSessionsPerPlayer - 1);  // room for the new one
     tx.PutSession(Crypto::Sha256Hex(session), {uid, real + int64_t(data.Rule("/session_days")) * 86400000});
-    out = {{"uid", uid}, {"product_id", productId}, {"reward", game::I32(player.reward)},
-           {"copper_coin", game::I32(player.copperCoin)}, {"golden", game::I32(player.golden)},
-           {"avatar", head}, {"bound", !openid.empty()}, {"access_token", session}};
+    out = {{"uid", uid},
+           {"product_id", productId},
+           {"reward", game::I32(player.reward)},
+           {"copper_coin", game::I32(player.copperCoin)},
+           {"golden", game::I32(player.golden)},
+           {"avatar", head},
+           {"bound", !openid.empty()},
+           {"access_token", session}};
   });
   Success(res, Kind::Enveloped, out);
 }

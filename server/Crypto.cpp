@@ -34,7 +34,8 @@ std::string Sha256Hex(std::string_view data) {
   static EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  if (!sha256 || !EVP_Digest(data.data(), data.size(), out, &len, sha256, nullptr)) throw std::runtime_error("SHA-256 failed");
+  if (!sha256 || !EVP_Digest(data.data(), data.size(), out, &len, sha256, nullptr))
+    throw std::runtime_error("SHA-256 failed");
   return Hex(out, len);
 }
 

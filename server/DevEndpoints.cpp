@@ -18,67 +18,85 @@ void Server::Impl::ConfigureDev() {
   };
   http.Get("/dev/clock", local([clockAnswer](const httplib::Request&, httplib::Response& s) { clockAnswer(s); }));
   http.Post("/dev/clock", local([this, clockAnswer](const httplib::Request& q, httplib::Response& s) {
-    json j = ParseBody(q);
-    if (j.contains("advance_seconds")) clock.SetOffsetSeconds(clock.OffsetSeconds() + Body(j).Int("advance_seconds"));
-    else clock.SetOffsetSeconds(Body(j).Int("offset_seconds"));
-    clockAnswer(s);
-  }));
+              json j = ParseBody(q);
+              if (j.contains("advance_seconds"))
+                clock.SetOffsetSeconds(clock.OffsetSeconds() + Body(j).Int("advance_seconds"));
+              else
+                clock.SetOffsetSeconds(Body(j).Int("offset_seconds"));
+              clockAnswer(s);
+            }));
   http.Post("/dev/reset", local([this](const httplib::Request&, httplib::Response& s) {
-    store.ResetAll();
-    clock.SetOffsetSeconds(0);
-    Success(s, Kind::Enveloped, json::object());
-  }));
+              store.ResetAll();
+              clock.SetOffsetSeconds(0);
+              Success(s, Kind::Enveloped, json::object());
+            }));
   http.Get("/dev/player", local([this](const httplib::Request& q, httplib::Response& s) {
-    auto uid = ParseId(q.get_param_value("uid"));
-    if (!uid) throw BadRequest("uid parameter needed");
-    std::optional<Player> p;
-    store.Transact(false, [&](StoreTx& tx) { p = tx.LoadPlayer(*uid); });
-    if (!p) throw Refusal{kUnknown, "no such player"};
-    Success(s, Kind::Enveloped, DumpPlayer(*p));
-  }));
+             auto uid = ParseId(q.get_param_value("uid"));
+             if (!uid) throw BadRequest("uid parameter needed");
+             std::optional<Player> p;
+             store.Transact(false, [&](StoreTx& tx) { p = tx.LoadPlayer(*uid); });
+             if (!p) throw Refusal{kUnknown, "no such player"};
+             Success(s, Kind::Enveloped, DumpPlayer(*p));
+           }));
   // Puts a player where a test needs it: balances added, warehouse counts set, a tutorial step.
   http.Post("/dev/grant", local([this](const httplib::Request& q, httplib::Response& s) {
-    json j = ParseBody(q);
-    Body body(j);
-    int uid = body.Int("uid");
-    json out;
-    store.Transact(true, [&](StoreTx& tx) {
-      auto p = tx.LoadPlayer(uid);
-      if (!p) throw Refusal{kUnknown, "no such player"};
-      if (j.contains("reward")) p->reward += body.Int("reward");
-      if (j.contains("copper_coin")) p->copperCoin += body.Int("copper_coin");
-      if (j.contains("golden")) p->golden += body.Int("golden");
-      if (j.contains("order_level")) p->orderLevel = std::clamp<int64_t>(body.Int("order_level"), 1, int64_t(data.orders.size()));
-      if (j.contains("guide_start_id")) p->guideStartId = body.Int("guide_start_id");
-      if (j.contains("items")) {
-        if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
-        for (auto& [id, n] : j["items"].items()) {
-          auto item = ParseId(id);
-          if (!item || !data.items.count(int(*item)) || !n.is_number_integer() || n.get<int64_t>() < 0)
-            throw BadRequest("items: unknown item " + id + " or a bad count");
-          if (n.get<int64_t>() == 0) p->items.erase(int(*item));
-          else p->items[int(*item)] = n.get<int64_t>();
-        }
-      }
-      tx.SavePlayer(*p);
-      out = DumpPlayer(*p);
-    });
-    Success(s, Kind::Enveloped, out);
-  }));
+              json j = ParseBody(q);
+              Body body(j);
+              int uid = body.Int("uid");
+              json out;
+              store.Transact(true, [&](StoreTx& tx) {
+                auto p = tx.LoadPlayer(uid);
+                if (!p) throw Refusal{kUnknown, "no such player"};
+                if (j.contains("reward")) p->reward += body.Int("reward");
+                if (j.contains("copper_coin")) p->copperCoin += body.Int("copper_coin");
+                if (j.contains("golden")) p->golden += body.Int("golden");
+                if (j.contains("order_level"))
+                  p->orderLevel = std::clamp<int64_t>(body.Int("order_level"), 1, int64_t(data.orders.size()));
+                if (j.contains("guide_start_id")) p->guideStartId = body.Int("guide_start_id");
+                if (j.contains("items")) {
+                  if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
+                  for (auto& [id, n] : j["items"].items()) {
+                    auto item = ParseId(id);
+                    if (!item || !data.items.count(int(*item)) || !n.is_number_integer() || n.get<int64_t>() < 0)
+                      throw BadRequest("items: unknown item " + id + " or a bad count");
+                    if (n.get<int64_t>() == 0)
+                      p->items.erase(int(*item));
+                    else
+                      p->items[int(*item)] = n.get<int64_t>();
+                  }
+                }
+                tx.SavePlayer(*p);
+                out = DumpPlayer(*p);
+              });
+              Success(s, Kind::Enveloped, out);
+            }));
 }
 
 json Server::Impl::DumpPlayer(const Player& p) {
   json slots = json::array();
   for (const auto* list : {&p.plots, &p.cookers})
-    for (const Slot& s : *list) slots.push_back({{"id", s.id}, {"unlocked", s.unlocked}, {"item", s.item}, {"end_ms", s.endMs}});
+    for (const Slot& s : *list)
+      slots.push_back({{"id", s.id}, {"unlocked", s.unlocked}, {"item", s.item}, {"end_ms", s.endMs}});
   json items = json::object(), facilities = json::object(), tasks = json::object();
   for (auto& [id, n] : p.items) items[std::to_string(id)] = n;
   for (auto& [f, lv] : p.facilities) facilities[std::to_string(f)] = lv;
   for (auto& [id, t] : p.tasks) tasks[std::to_string(id)] = {{"num", t.num}, {"state", t.state}};
-  return {{"uid", p.uid}, {"reward", p.reward}, {"copper_coin", p.copperCoin}, {"golden", p.golden},
-          {"order_level", p.orderLevel}, {"slots", slots}, {"items", items}, {"crops", p.crops},
-          {"facilities", facilities}, {"tasks", tasks}, {"milestones", p.milestones},
-          {"guide_task_id", p.guideTaskId}, {"guide_task_num", p.guideTaskNum}, {"guide_start_id", p.guideStartId},
-          {"clock_in_day", p.clockInDay}, {"offline_pending_s", p.offlinePendingS}, {"day", p.day}};
+  return {{"uid", p.uid},
+          {"reward", p.reward},
+          {"copper_coin", p.copperCoin},
+          {"golden", p.golden},
+          {"order_level", p.orderLevel},
+          {"slots", slots},
+          {"items", items},
+          {"crops", p.crops},
+          {"facilities", facilities},
+          {"tasks", tasks},
+          {"milestones", p.milestones},
+          {"guide_task_id", p.guideTaskId},
+          {"guide_task_num", p.guideTaskNum},
+          {"guide_start_id", p.guideStartId},
+          {"clock_in_day", p.clockInDay},
+          {"offline_pending_s", p.offlinePendingS},
+          {"day", p.day}};
 }
 }  // namespace hsrv

@@ -59,7 +59,8 @@ json SlotList(const std::vector<Slot>& slots, int64_t now) {
   for (const Slot& s : slots) {
     // Whole seconds left, rounded up, so a client count-down that reaches 0 finds the slot ready.
     int64_t left = s.item && s.endMs > now ? (s.endMs - now + 999) / 1000 : 0;
-    list.push_back({{"shouhuo_id", s.id}, {"crop_id", s.item}, {"end_time", I32(left)}, {"crop_unlock", s.unlocked ? 1 : 0}});
+    list.push_back(
+        {{"shouhuo_id", s.id}, {"crop_id", s.item}, {"end_time", I32(left)}, {"crop_unlock", s.unlocked ? 1 : 0}});
   }
   return list;
 }
@@ -69,7 +70,9 @@ json StoreItems(const Ctx& c) {
   for (auto& [id, n] : c.p.items) {
     if (n <= 0) continue;
     auto it = c.data.items.find(id);
-    list.push_back({{"item_id", id}, {"iten_count", I32(n)}, {"item_sell", it == c.data.items.end() ? 0 : it->second.sell},
+    list.push_back({{"item_id", id},
+                    {"iten_count", I32(n)},
+                    {"item_sell", it == c.data.items.end() ? 0 : it->second.sell},
                     {"item_icon", it == c.data.items.end() ? "" : it->second.icon}});
   }
   return list;
@@ -155,8 +158,8 @@ json Gain(Ctx& c) {
   }
   c.p.copperCoin += coins;
   c.p.reward += reward;
-  return {{"status", 200}, {"message", "success"}, {"reward", reward}, {"copper_coin", coins},
-          {"if_jing_xi", surprise}, {"list", SlotList(slots, c.now)}};
+  return {{"status", 200},        {"message", "success"},   {"reward", reward},
+          {"copper_coin", coins}, {"if_jing_xi", surprise}, {"list", SlotList(slots, c.now)}};
 }
 
 json Plant(Ctx& c) {
@@ -187,8 +190,10 @@ json CropAnswer(Ctx& c, int golden) {
   int64_t price = CropPrice(c);
   for (const CropRow& crop : c.data.crops) {
     bool open = c.p.crops.count(crop.id) > 0;
-    list.push_back({{"crop_id", crop.id}, {"crop_cost", open ? 0 : I32(price)},
-                    {"crop_time", I32(c.data.GrowMs(crop, c.p.orderLevel))}, {"crop_unlock", open ? 1 : 0}});
+    list.push_back({{"crop_id", crop.id},
+                    {"crop_cost", open ? 0 : I32(price)},
+                    {"crop_time", I32(c.data.GrowMs(crop, c.p.orderLevel))},
+                    {"crop_unlock", open ? 1 : 0}});
   }
   return {{"status", 200}, {"message", "success"}, {"list", list}, {"golden", golden}};
 }
@@ -222,7 +227,11 @@ json OrderList(Ctx& c) {
     int64_t held = Held(c.p, id);
     list.push_back({{"crop_id", id}, {"crop_count", I32(std::min(held, need))}, {"status", held >= need}});
   }
-  return {{"status", 200}, {"message", "success"}, {"order_level", I32(c.p.orderLevel)}, {"reward", order.reward}, {"list", list}};
+  return {{"status", 200},
+          {"message", "success"},
+          {"order_level", I32(c.p.orderLevel)},
+          {"reward", order.reward},
+          {"list", list}};
 }
 
 json CompleteOrder(Ctx& c) {
@@ -248,7 +257,10 @@ json FoodList(Ctx& c) {
   for (const FoodRow& f : c.data.foods) {
     json req = json::array();
     for (auto& [id, n] : f.require) req.push_back({{"require_id", id}, {"require_count", I32(n)}});
-    list.push_back({{"food_id", f.id}, {"food_require", req}, {"spend_time", I32(f.timeMs)}, {"is_unlock", level >= f.kitchenLevel}});
+    list.push_back({{"food_id", f.id},
+                    {"food_require", req},
+                    {"spend_time", I32(f.timeMs)},
+                    {"is_unlock", level >= f.kitchenLevel}});
   }
   return {{"status", 200}, {"message", "success"}, {"list", list}, {"she_shi_level", level}};
 }
@@ -295,8 +307,12 @@ json Sell(Ctx& c) {
   c.p.copperCoin += coins;
   int golden = twice ? GrantYuanbao(c, Grant::DoubleSale) : 0;
   CountTask(c, 6);
-  return {{"status", 200}, {"message", "success"}, {"copper_coin", I32(coins)}, {"total_copper_coin", I32(c.p.copperCoin)},
-          {"list", StoreItems(c)}, {"golden", golden}};
+  return {{"status", 200},
+          {"message", "success"},
+          {"copper_coin", I32(coins)},
+          {"total_copper_coin", I32(c.p.copperCoin)},
+          {"list", StoreItems(c)},
+          {"golden", golden}};
 }
 
 namespace {

@@ -14,12 +14,23 @@ struct TableSpec {
   const char* key;
 };
 const TableSpec kTables[] = {
-    {"ActivitydayConfig", "activity_id"}, {"AdvertConfig", "ad_name"},     {"CoinsConfig", "Coins_id"},
-    {"CropConfig", "crop_id"},            {"DingdanConfig", "dingdan_id"},  {"FoodConfig", "food_id"},
-    {"GuidetaskConfig", "guide_task_id"}, {"HoperewardConfig", "hope_reward_id"}, {"ItemConfig", "item_id"},
-    {"JingxiConfig", "jingxi_id"},        {"New_guide_Config", "guide_id"}, {"PaycashConfig", "paycash_id"},
-    {"SheshiConfig", "sheshi_id"},        {"ShouhuoConfig", "shouhuo_id"},  {"SpeedConfig", "speed_id"},
-    {"TaskConfig", "task_id"},            {"YuanbaoConfig", "yuanbao_id"},
+    {"ActivitydayConfig", "activity_id"},
+    {"AdvertConfig", "ad_name"},
+    {"CoinsConfig", "Coins_id"},
+    {"CropConfig", "crop_id"},
+    {"DingdanConfig", "dingdan_id"},
+    {"FoodConfig", "food_id"},
+    {"GuidetaskConfig", "guide_task_id"},
+    {"HoperewardConfig", "hope_reward_id"},
+    {"ItemConfig", "item_id"},
+    {"JingxiConfig", "jingxi_id"},
+    {"New_guide_Config", "guide_id"},
+    {"PaycashConfig", "paycash_id"},
+    {"SheshiConfig", "sheshi_id"},
+    {"ShouhuoConfig", "shouhuo_id"},
+    {"SpeedConfig", "speed_id"},
+    {"TaskConfig", "task_id"},
+    {"YuanbaoConfig", "yuanbao_id"},
 };
 
 json ReadJson(const std::string& path) {
@@ -90,8 +101,8 @@ GameData::GameData(const std::string& dir) {
       items[r.at("item_id").get<int>()] = {r.at("item_id").get<int>(), r.at("item_sell").get<int>(),
                                            r.at("item_icon").get<std::string>()};
     for (auto& r : t["DingdanConfig"])
-      orders.push_back({r.at("dingdan_id").get<int>(), ParsePairs(r.at("dingdan_target")),
-                        r.at("dingdan_reward").get<int>()});
+      orders.push_back(
+          {r.at("dingdan_id").get<int>(), ParsePairs(r.at("dingdan_target")), r.at("dingdan_reward").get<int>()});
     std::sort(orders.begin(), orders.end(), [](auto& a, auto& b) { return a.level < b.level; });
     for (size_t i = 0; i < orders.size(); ++i)
       if (orders[i].level != int(i + 1)) throw std::runtime_error("order levels must run 1, 2, 3 … without gaps");
@@ -102,11 +113,12 @@ GameData::GameData(const std::string& dir) {
     for (auto& r : t["TaskConfig"])
       tasks.push_back({r.at("task_id").get<int>(), r.at("task_value").get<int>(), r.at("task_reward").get<int>()});
     for (auto& r : t["ActivitydayConfig"])
-      milestones.push_back({r.at("activity_id").get<int>(), r.at("activity_value").get<int>(),
-                            r.at("activity_reward").get<int>()});
+      milestones.push_back(
+          {r.at("activity_id").get<int>(), r.at("activity_value").get<int>(), r.at("activity_reward").get<int>()});
     for (auto& r : t["GuidetaskConfig"])
       guideTasks.push_back({r.at("guide_task_id").get<int>(), r.at("guide_task_type").get<int>(),
-                            int(Num(r.at("guide_task_value"), "guide_task_value")), r.at("guide_task_reward").get<int>()});
+                            int(Num(r.at("guide_task_value"), "guide_task_value")),
+                            r.at("guide_task_reward").get<int>()});
     for (auto& r : t["PaycashConfig"]) {
       std::string cond = r.at("paycash_restrict");
       size_t us = cond.rfind('_');
@@ -119,8 +131,8 @@ GameData::GameData(const std::string& dir) {
       yuanbao[r.at("yuanbao_id").get<int>()] = {int(Num(r.at("yuanbao_reward_min"), "yuanbao_reward_min")),
                                                 int(Num(r.at("yuanbao_reward_max"), "yuanbao_reward_max"))};
     for (auto& r : t["JingxiConfig"])
-      surprises[r.at("jingxi_type").get<int>()] = {r.at("jingxi_value").get<int>(), r.at("jingxi_reward_min").get<int>(),
-                                                   r.at("jingxi_reward_max").get<int>()};
+      surprises[r.at("jingxi_type").get<int>()] = {
+          r.at("jingxi_value").get<int>(), r.at("jingxi_reward_min").get<int>(), r.at("jingxi_reward_max").get<int>()};
     for (auto& r : t["HoperewardConfig"])
       wishes.push_back({r.at("hope_reward_id").get<int>(), r.at("hope_reward_type").get<int>(),
                         r.at("hope_reward_ratio").get<int>()});
@@ -135,18 +147,22 @@ GameData::GameData(const std::string& dir) {
 
   // Cross-checks: every id a rule hands out must exist.
   for (auto& c : crops)
-    if (!items.count(c.id) || c.times.empty()) throw std::runtime_error("crop " + std::to_string(c.id) + " lacks an item row or times");
+    if (!items.count(c.id) || c.times.empty())
+      throw std::runtime_error("crop " + std::to_string(c.id) + " lacks an item row or times");
   for (auto& f : foods) {
     if (!items.count(f.id)) throw std::runtime_error("dish " + std::to_string(f.id) + " lacks an item row");
     for (auto& [id, n] : f.require)
-      if (!items.count(id)) throw std::runtime_error("dish " + std::to_string(f.id) + " needs unknown item " + std::to_string(id));
+      if (!items.count(id))
+        throw std::runtime_error("dish " + std::to_string(f.id) + " needs unknown item " + std::to_string(id));
   }
   for (auto& o : orders)
     for (auto& [id, n] : o.target)
-      if (!items.count(id)) throw std::runtime_error("order " + std::to_string(o.level) + " asks unknown item " + std::to_string(id));
+      if (!items.count(id))
+        throw std::runtime_error("order " + std::to_string(o.level) + " asks unknown item " + std::to_string(id));
   for (int f = 1; f <= 5; ++f)
     for (int lv = 1; lv <= 10; ++lv)
-      if (!facilityRows.count(f * 100 + lv)) throw std::runtime_error("facility row " + std::to_string(f * 100 + lv) + " missing");
+      if (!facilityRows.count(f * 100 + lv))
+        throw std::runtime_error("facility row " + std::to_string(f * 100 + lv) + " missing");
   for (int g = 1; g <= 12; ++g)
     if (!yuanbao.count(g)) throw std::runtime_error("yuanbao row " + std::to_string(g) + " missing");
   if (!surprises.count(1) || !surprises.count(2)) throw std::runtime_error("surprise rows 1 and 2 needed");

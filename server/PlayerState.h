@@ -9,8 +9,8 @@ namespace hsrv {
 struct Slot {  // a plot (ids 101…) or a cooker (ids 201…)
   int id = 0;
   bool unlocked = false;
-  int item = 0;        // crop growing or dish cooking, 0 when empty
-  int64_t endMs = 0;   // when it is ripe or done
+  int item = 0;       // crop growing or dish cooking, 0 when empty
+  int64_t endMs = 0;  // when it is ripe or done
 };
 
 struct TaskProgress {
@@ -20,8 +20,15 @@ struct TaskProgress {
 
 // The parts of a player kept apart from the main record; a read that needs few of them loads few.
 enum Part : unsigned {
-  kSlots = 1, kItems = 2, kCrops = 4, kFacilities = 8, kTasks = 16, kMilestones = 32, kWithdrawals = 64,
-  kNoParts = 0, kAllParts = 127,
+  kSlots = 1,
+  kItems = 2,
+  kCrops = 4,
+  kFacilities = 8,
+  kTasks = 16,
+  kMilestones = 32,
+  kWithdrawals = 64,
+  kNoParts = 0,
+  kAllParts = 127,
 };
 
 // Everything the server keeps for one player. Loaded whole for a request and saved whole by the
@@ -32,9 +39,9 @@ struct Player {
   std::string openid, oaid, nickname, headimgurl;
   int64_t createdMs = 0;
 
-  int64_t reward = 0;      // red packets, 1/10000 yuan each
+  int64_t reward = 0;  // red packets, 1/10000 yuan each
   int64_t copperCoin = 0;
-  int64_t golden = 0;      // yuanbao, 1/10000 yuan each
+  int64_t golden = 0;  // yuanbao, 1/10000 yuan each
   int64_t orderLevel = 1;
 
   int64_t cropLuckTimes = 0, foodLuckTimes = 0;
@@ -56,12 +63,12 @@ struct Player {
   int64_t clockInLast = 0;  // the last such day (YYYYMMDD)
 
   std::vector<Slot> plots, cookers;
-  std::map<int, int64_t> items;      // warehouse: item id -> count
-  std::set<int> crops;               // unlocked crops
-  std::map<int, int> facilities;     // facility (1…5) -> level
-  std::map<int, TaskProgress> tasks; // today's daily tasks
-  std::set<int> milestones;          // claimed clock-in milestones
-  std::map<int, int> withdrawals;    // withdrawal option -> times used
+  std::map<int, int64_t> items;       // warehouse: item id -> count
+  std::set<int> crops;                // unlocked crops
+  std::map<int, int> facilities;      // facility (1…5) -> level
+  std::map<int, TaskProgress> tasks;  // today's daily tasks
+  std::set<int> milestones;           // claimed clock-in milestones
+  std::map<int, int> withdrawals;     // withdrawal option -> times used
 
   unsigned loaded = kAllParts;  // parts read from the store; only a whole player may be saved
 };

@@ -61,8 +61,10 @@ Player NewPlayer(const GameData& d, int64_t uid, int64_t now, int today) {
   p.golden = d.Rule("/start/golden");
   p.orderLevel = d.Rule("/start/order_level");
   for (int i = 0; i < d.Rule("/plots"); ++i) p.plots.push_back({101 + i, i < d.Rule("/start/plots_unlocked"), 0, 0});
-  for (int i = 0; i < d.Rule("/cookers"); ++i) p.cookers.push_back({201 + i, i < d.Rule("/start/cookers_unlocked"), 0, 0});
-  for (int i = 0; i < d.Rule("/start/crops_unlocked") && i < int(d.crops.size()); ++i) p.crops.insert(d.crops[size_t(i)].id);
+  for (int i = 0; i < d.Rule("/cookers"); ++i)
+    p.cookers.push_back({201 + i, i < d.Rule("/start/cookers_unlocked"), 0, 0});
+  for (int i = 0; i < d.Rule("/start/crops_unlocked") && i < int(d.crops.size()); ++i)
+    p.crops.insert(d.crops[size_t(i)].id);
   for (int f = 1; f <= 5; ++f) p.facilities[f] = 1;
   Rollover(d, p, today);
   return p;
@@ -86,11 +88,16 @@ void NoteActivity(const GameData& d, Player& p, int64_t now) {
 
 json UserData(Ctx& c) {
   const Player& p = c.p;
-  return Ok({{"uid", I32(p.uid)}, {"product_id", I32(p.productId)}, {"reward", I32(p.reward)},
-             {"copper_coin", I32(p.copperCoin)}, {"golden", I32(p.golden)}, {"bound", !p.openid.empty()},
+  return Ok({{"uid", I32(p.uid)},
+             {"product_id", I32(p.productId)},
+             {"reward", I32(p.reward)},
+             {"copper_coin", I32(p.copperCoin)},
+             {"golden", I32(p.golden)},
+             {"bound", !p.openid.empty()},
              {"land_speed_up", I32(std::max<int64_t>(0, c.data.landSpeedUps - p.landSpeedUsed))},
              {"kitchen_speed_up", I32(std::max<int64_t>(0, c.data.kitchenSpeedUps - p.kitchenSpeedUsed))},
-             {"crop_luck_times", I32(p.cropLuckTimes)}, {"food_luck_times", I32(p.foodLuckTimes)}});
+             {"crop_luck_times", I32(p.cropLuckTimes)},
+             {"food_luck_times", I32(p.foodLuckTimes)}});
 }
 
 json Surprise(Ctx& c) {
@@ -108,7 +115,8 @@ json Surprise(Ctx& c) {
 json OfflineCheck(Ctx& c) {
   NoteActivity(c.data, c.p, c.now);
   bool offer = c.p.offlinePendingS >= c.data.Rule("/offline/min_seconds");
-  return Ok({{"copper_coin", offer ? I32(OfflineCoins(c)) : 0}, {"golden", 0},
+  return Ok({{"copper_coin", offer ? I32(OfflineCoins(c)) : 0},
+             {"golden", 0},
              {"logout_duration", offer ? I32(c.p.offlinePendingS) : 0}});
 }
 
@@ -130,9 +138,11 @@ json ActivityAnswer(const Ctx& c, int reward) {
   for (const MilestoneRow& m : c.data.milestones)
     list.push_back({{"activity_id", m.id}, {"state", c.p.milestones.count(m.id) ? 1 : 0}});
   int goal = c.data.Rule("/clock_in_speed_ups");
-  return Ok({{"list", list}, {"clock_in_day", I32(c.p.clockInDay)},
+  return Ok({{"list", list},
+             {"clock_in_day", I32(c.p.clockInDay)},
              {"speed_up", I32(std::min<int64_t>(goal, c.p.landSpeedUsed + c.p.kitchenSpeedUsed))},
-             {"speed_up_limit", goal}, {"reward", reward}});
+             {"speed_up_limit", goal},
+             {"reward", reward}});
 }
 
 json TaskAnswer(const Ctx& c, int reward, int golden) {
@@ -140,8 +150,12 @@ json TaskAnswer(const Ctx& c, int reward, int golden) {
   for (const TaskRow& row : c.data.tasks) {
     auto it = c.p.tasks.find(row.id);
     TaskProgress t = it == c.p.tasks.end() ? TaskProgress{} : it->second;
-    list.push_back({{"task_id", row.id}, {"task_type", row.id}, {"task_value", row.target}, {"num", t.num},
-                    {"state", t.state}, {"task_reward", row.reward}});
+    list.push_back({{"task_id", row.id},
+                    {"task_type", row.id},
+                    {"task_value", row.target},
+                    {"num", t.num},
+                    {"state", t.state},
+                    {"task_reward", row.reward}});
   }
   return Ok({{"reward", reward}, {"list", list}, {"golden", golden}});
 }
@@ -149,12 +163,24 @@ json TaskAnswer(const Ctx& c, int reward, int golden) {
 json GuideAnswer(const Ctx& c, int granted) {
   int64_t id = c.p.guideTaskId;
   if (id < 1 || id > int64_t(c.data.guideTasks.size()))
-    return Ok({{"guide_task_id", 0}, {"guide_task_type", 0}, {"guide_num", 0}, {"num", 0}, {"state", false},
-               {"copper_coin", 0}, {"reward_coin", granted}, {"whether_state", false}});
+    return Ok({{"guide_task_id", 0},
+               {"guide_task_type", 0},
+               {"guide_num", 0},
+               {"num", 0},
+               {"state", false},
+               {"copper_coin", 0},
+               {"reward_coin", granted},
+               {"whether_state", false}});
   const GuideTaskRow& row = c.data.guideTasks[size_t(id - 1)];
   int64_t num = std::min<int64_t>(c.p.guideTaskNum, row.target);
-  return Ok({{"guide_task_id", row.id}, {"guide_task_type", row.type}, {"guide_num", row.target}, {"num", I32(num)},
-             {"state", num >= row.target}, {"copper_coin", row.reward}, {"reward_coin", granted}, {"whether_state", true}});
+  return Ok({{"guide_task_id", row.id},
+             {"guide_task_type", row.type},
+             {"guide_num", row.target},
+             {"num", I32(num)},
+             {"state", num >= row.target},
+             {"copper_coin", row.reward},
+             {"reward_coin", granted},
+             {"whether_state", true}});
 }
 }  // namespace
 
@@ -229,7 +255,9 @@ json Customer(Ctx& c) {
   int coins = FacilityValue(c, 4);
   c.p.reward += reward;
   c.p.copperCoin += coins;
-  return Ok({{"reward", reward}, {"total_reward", I32(c.p.reward)}, {"copper_coin", coins},
+  return Ok({{"reward", reward},
+             {"total_reward", I32(c.p.reward)},
+             {"copper_coin", coins},
              {"total_copper_coin", I32(c.p.copperCoin)}});
 }
 
@@ -243,9 +271,12 @@ struct OptionState {
 
 OptionState StateOf(const Ctx& c, const PaycashRow& row) {
   int64_t progress = 0;
-  if (row.condition == "order_level") progress = c.p.orderLevel - 1;  // levels handed in
-  else if (row.condition == "clock_in") progress = c.p.clockInDay;
-  else if (row.condition == "golden") progress = c.p.golden;
+  if (row.condition == "order_level")
+    progress = c.p.orderLevel - 1;  // levels handed in
+  else if (row.condition == "clock_in")
+    progress = c.p.clockInDay;
+  else if (row.condition == "golden")
+    progress = c.p.golden;
   auto used = c.p.withdrawals.find(row.id);
   return {std::clamp<int64_t>(progress, 0, row.conditionTarget),
           std::max(0, row.times - (used == c.p.withdrawals.end() ? 0 : used->second))};
@@ -256,9 +287,13 @@ json Withdrawals(Ctx& c) {
   json list = json::array();
   for (const PaycashRow& row : c.data.paycash) {
     OptionState s = StateOf(c, row);
-    list.push_back({{"paycash_id", row.id}, {"paycash_type", row.type}, {"paycash_value", row.value},
-                    {"state", s.left == 0 ? 2 : (s.num >= row.conditionTarget ? 1 : 0)}, {"paycash_times", s.left},
-                    {"num", I32(s.num)}, {"restrict", row.conditionTarget}});
+    list.push_back({{"paycash_id", row.id},
+                    {"paycash_type", row.type},
+                    {"paycash_value", row.value},
+                    {"state", s.left == 0 ? 2 : (s.num >= row.conditionTarget ? 1 : 0)},
+                    {"paycash_times", s.left},
+                    {"num", I32(s.num)},
+                    {"restrict", row.conditionTarget}});
   }
   return Ok({{"list", list}, {"is_auditing", false}});
 }

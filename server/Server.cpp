@@ -138,13 +138,19 @@ void Server::Impl::Configure() {
 
   for (const Route& r : kRoutes) {
     auto h = [this, &r](const httplib::Request& req, httplib::Response& res) { HandlePlayer(r, req, res); };
-    if (std::string(r.method) == "GET") http.Get(r.path, h);
-    else http.Post(r.path, h);
+    if (std::string(r.method) == "GET")
+      http.Get(r.path, h);
+    else
+      http.Post(r.path, h);
   }
-  http.Post("/operate/wechat_user", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Login(q, s); }); });
-  http.Get("/api/v1/wechat_user/gm_clear_data", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Wipe(q, s); }); });
-  http.Post("/api/backend/game_config_messages/gain_rules", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Config(q, s); }); });
-  http.Post("/sdk/withdrawal", [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Withdrawal(q, s); }); });
+  http.Post("/operate/wechat_user",
+            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Login(q, s); }); });
+  http.Get("/api/v1/wechat_user/gm_clear_data",
+           [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Wipe(q, s); }); });
+  http.Post("/api/backend/game_config_messages/gain_rules",
+            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Config(q, s); }); });
+  http.Post("/sdk/withdrawal",
+            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Withdrawal(q, s); }); });
   http.Get("/healthz", [](const httplib::Request&, httplib::Response& s) { s.set_content("ok", "text/plain"); });
   if (settings.dev) ConfigureDev();
 }
@@ -209,7 +215,8 @@ Server::~Server() = default;
 
 int Server::Bind() {
   auto& s = impl_->settings;
-  int port = s.port == 0 ? impl_->http.bind_to_any_port(s.host.c_str()) : (impl_->http.bind_to_port(s.host.c_str(), s.port) ? s.port : -1);
+  int port = s.port == 0 ? impl_->http.bind_to_any_port(s.host.c_str())
+                         : (impl_->http.bind_to_port(s.host.c_str(), s.port) ? s.port : -1);
   if (port <= 0) throw std::runtime_error("cannot listen on " + s.host + ":" + std::to_string(s.port));
   impl_->port = port;
   if (!s.portFile.empty()) {

@@ -1,9 +1,8 @@
 #include "server/Settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace hsrv {
 namespace {

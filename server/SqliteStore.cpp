@@ -17,27 +17,41 @@ struct IntColumn {
 };
 // The players row: every whole-number field, listed once for reading and writing.
 const IntColumn kIntColumns[] = {
-    {"product_id", &Player::productId},        {"created_ms", &Player::createdMs},
-    {"reward", &Player::reward},                {"copper_coin", &Player::copperCoin},
-    {"golden", &Player::golden},                {"order_level", &Player::orderLevel},
-    {"crop_luck_times", &Player::cropLuckTimes}, {"food_luck_times", &Player::foodLuckTimes},
-    {"surprise_crop", &Player::surpriseCrop},   {"surprise_food", &Player::surpriseFood},
-    {"last_seen_ms", &Player::lastSeenMs},      {"offline_pending_s", &Player::offlinePendingS},
-    {"guide_task_id", &Player::guideTaskId},    {"guide_task_num", &Player::guideTaskNum},
-    {"guide_start_id", &Player::guideStartId},  {"day", &Player::day},
-    {"land_speed_used", &Player::landSpeedUsed}, {"kitchen_speed_used", &Player::kitchenSpeedUsed},
-    {"wish_draws", &Player::wishDraws},         {"free_upgrades", &Player::freeUpgrades},
-    {"ad_cooks", &Player::adCooks},             {"free_crop_unlocks", &Player::freeCropUnlocks},
-    {"customer_paid", &Player::customerPaid},   {"last_customer_ms", &Player::lastCustomerMs},
-    {"clock_in_day", &Player::clockInDay},      {"clock_in_last", &Player::clockInLast},
+    {"product_id", &Player::productId},
+    {"created_ms", &Player::createdMs},
+    {"reward", &Player::reward},
+    {"copper_coin", &Player::copperCoin},
+    {"golden", &Player::golden},
+    {"order_level", &Player::orderLevel},
+    {"crop_luck_times", &Player::cropLuckTimes},
+    {"food_luck_times", &Player::foodLuckTimes},
+    {"surprise_crop", &Player::surpriseCrop},
+    {"surprise_food", &Player::surpriseFood},
+    {"last_seen_ms", &Player::lastSeenMs},
+    {"offline_pending_s", &Player::offlinePendingS},
+    {"guide_task_id", &Player::guideTaskId},
+    {"guide_task_num", &Player::guideTaskNum},
+    {"guide_start_id", &Player::guideStartId},
+    {"day", &Player::day},
+    {"land_speed_used", &Player::landSpeedUsed},
+    {"kitchen_speed_used", &Player::kitchenSpeedUsed},
+    {"wish_draws", &Player::wishDraws},
+    {"free_upgrades", &Player::freeUpgrades},
+    {"ad_cooks", &Player::adCooks},
+    {"free_crop_unlocks", &Player::freeCropUnlocks},
+    {"customer_paid", &Player::customerPaid},
+    {"last_customer_ms", &Player::lastCustomerMs},
+    {"clock_in_day", &Player::clockInDay},
+    {"clock_in_last", &Player::clockInLast},
 };
 struct TextColumn {
   const char* name;
   std::string Player::*field;
 };
-const TextColumn kTextColumns[] = {
-    {"openid", &Player::openid}, {"oaid", &Player::oaid}, {"nickname", &Player::nickname},
-    {"headimgurl", &Player::headimgurl}};
+const TextColumn kTextColumns[] = {{"openid", &Player::openid},
+                                   {"oaid", &Player::oaid},
+                                   {"nickname", &Player::nickname},
+                                   {"headimgurl", &Player::headimgurl}};
 
 std::string PlayersTableSql() {
   std::string sql = "CREATE TABLE players (uid INTEGER PRIMARY KEY";
@@ -55,7 +69,8 @@ std::vector<std::string> Migrations() {
           " item INTEGER NOT NULL, end_ms INTEGER NOT NULL, PRIMARY KEY (uid, id)) WITHOUT ROWID;"
           "CREATE TABLE items (uid INTEGER NOT NULL, item_id INTEGER NOT NULL, count INTEGER NOT NULL,"
           " PRIMARY KEY (uid, item_id)) WITHOUT ROWID;"
-          "CREATE TABLE crops (uid INTEGER NOT NULL, crop_id INTEGER NOT NULL, PRIMARY KEY (uid, crop_id)) WITHOUT ROWID;"
+          "CREATE TABLE crops (uid INTEGER NOT NULL, crop_id INTEGER NOT NULL, PRIMARY KEY (uid, crop_id)) WITHOUT "
+          "ROWID;"
           "CREATE TABLE facilities (uid INTEGER NOT NULL, facility INTEGER NOT NULL, level INTEGER NOT NULL,"
           " PRIMARY KEY (uid, facility)) WITHOUT ROWID;"
           "CREATE TABLE tasks (uid INTEGER NOT NULL, task_id INTEGER NOT NULL, num INTEGER NOT NULL,"
@@ -227,19 +242,33 @@ class SqliteTx final : public StoreTx {
     for (const auto* list : {&p.plots, &p.cookers})
       for (const Slot& s : *list)
         Stmt(c_, "INSERT INTO slots (uid, id, unlocked, item, end_ms) VALUES (?, ?, ?, ?, ?)")
-            .Bind(p.uid).Bind(s.id).Bind(s.unlocked ? 1 : 0).Bind(s.item).Bind(s.endMs).Run();
+            .Bind(p.uid)
+            .Bind(s.id)
+            .Bind(s.unlocked ? 1 : 0)
+            .Bind(s.item)
+            .Bind(s.endMs)
+            .Run();
     for (auto& [id, n] : p.items)
-      if (n > 0) Stmt(c_, "INSERT INTO items (uid, item_id, count) VALUES (?, ?, ?)").Bind(p.uid).Bind(id).Bind(n).Run();
+      if (n > 0)
+        Stmt(c_, "INSERT INTO items (uid, item_id, count) VALUES (?, ?, ?)").Bind(p.uid).Bind(id).Bind(n).Run();
     for (int id : p.crops) Stmt(c_, "INSERT INTO crops (uid, crop_id) VALUES (?, ?)").Bind(p.uid).Bind(id).Run();
     for (auto& [f, lv] : p.facilities)
       Stmt(c_, "INSERT INTO facilities (uid, facility, level) VALUES (?, ?, ?)").Bind(p.uid).Bind(f).Bind(lv).Run();
     for (auto& [id, t] : p.tasks)
       Stmt(c_, "INSERT INTO tasks (uid, task_id, num, state) VALUES (?, ?, ?, ?)")
-          .Bind(p.uid).Bind(id).Bind(t.num).Bind(t.state).Run();
+          .Bind(p.uid)
+          .Bind(id)
+          .Bind(t.num)
+          .Bind(t.state)
+          .Run();
     for (int id : p.milestones)
       Stmt(c_, "INSERT INTO milestones (uid, activity_id) VALUES (?, ?)").Bind(p.uid).Bind(id).Run();
     for (auto& [id, used] : p.withdrawals)
-      Stmt(c_, "INSERT INTO withdrawals (uid, paycash_id, used) VALUES (?, ?, ?)").Bind(p.uid).Bind(id).Bind(used).Run();
+      Stmt(c_, "INSERT INTO withdrawals (uid, paycash_id, used) VALUES (?, ?, ?)")
+          .Bind(p.uid)
+          .Bind(id)
+          .Bind(used)
+          .Run();
   }
 
   void DeletePlayer(int64_t uid) override {
@@ -250,7 +279,10 @@ class SqliteTx final : public StoreTx {
 
   void PutSession(const std::string& tokenHash, const Session& s) override {
     Stmt(c_, "INSERT OR REPLACE INTO sessions (token_hash, uid, expires_ms) VALUES (?, ?, ?)")
-        .Bind(tokenHash).Bind(s.uid).Bind(s.expiresMs).Run();
+        .Bind(tokenHash)
+        .Bind(s.uid)
+        .Bind(s.expiresMs)
+        .Run();
   }
 
   std::optional<Session> GetSession(const std::string& tokenHash) override {
@@ -261,9 +293,14 @@ class SqliteTx final : public StoreTx {
   }
 
   void PruneSessions(int64_t uid, int64_t nowMs, int keep) override {
-    Stmt(c_, "DELETE FROM sessions WHERE uid = ? AND (expires_ms < ? OR token_hash NOT IN"
-             " (SELECT token_hash FROM sessions WHERE uid = ? ORDER BY expires_ms DESC LIMIT ?))")
-        .Bind(uid).Bind(nowMs).Bind(uid).Bind(int64_t(keep)).Run();
+    Stmt(c_,
+         "DELETE FROM sessions WHERE uid = ? AND (expires_ms < ? OR token_hash NOT IN"
+         " (SELECT token_hash FROM sessions WHERE uid = ? ORDER BY expires_ms DESC LIMIT ?))")
+        .Bind(uid)
+        .Bind(nowMs)
+        .Bind(uid)
+        .Bind(int64_t(keep))
+        .Run();
   }
 
   std::optional<Payout> GetPayout(const std::string& orderId) override {
@@ -275,7 +312,12 @@ class SqliteTx final : public StoreTx {
 
   void PutPayout(const std::string& orderId, const Payout& p) override {
     Stmt(c_, "INSERT INTO payouts (order_id, uid, paycash_id, amount, at_ms) VALUES (?, ?, ?, ?, ?)")
-        .Bind(orderId).Bind(p.uid).Bind(int64_t(p.paycashId)).Bind(p.amount).Bind(p.atMs).Run();
+        .Bind(orderId)
+        .Bind(p.uid)
+        .Bind(int64_t(p.paycashId))
+        .Bind(p.amount)
+        .Bind(p.atMs)
+        .Run();
   }
 
  private:
@@ -304,12 +346,15 @@ SqliteStore::SqliteStore(std::string path, bool syncFull)
     int64_t version = 0;
     {
       Stmt st(c, "SELECT version FROM schema_version");
-      if (st.Row()) version = st.Int(0);
-      else Stmt(c, "INSERT INTO schema_version (version) VALUES (0)").Run();
+      if (st.Row())
+        version = st.Int(0);
+      else
+        Stmt(c, "INSERT INTO schema_version (version) VALUES (0)").Run();
     }
     auto steps = Migrations();
     if (version > int64_t(steps.size()))
-      throw std::runtime_error("database " + path_ + " is newer than this server (schema " + std::to_string(version) + ")");
+      throw std::runtime_error("database " + path_ + " is newer than this server (schema " + std::to_string(version) +
+                               ")");
     for (size_t v = size_t(version); v < steps.size(); ++v) c.Exec(steps[v]);
     Stmt(c, "UPDATE schema_version SET version = ?").Bind(int64_t(steps.size())).Run();
     c.Exec("COMMIT");

@@ -9,9 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/BareSdlLoop.h"
-#include "support/HeadlessGame.h"
-#include "support/LocalServerFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestDriver.h"
@@ -20,6 +17,9 @@
 #include "game/scene/MainPanel.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
+#include "support/BareSdlLoop.h"
+#include "support/HeadlessGame.h"
+#include "support/LocalServerFixture.h"
 
 namespace {
 

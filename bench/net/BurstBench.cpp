@@ -1,6 +1,9 @@
 // 200 game-server requests started as tasks in one frame against a loopback HTTPS server, the frame
 // loop stepped until every answer has been handled; reports requests per second and the connections
 // opened.
+#include <benchmark/benchmark.h>
+
+#include "TlsFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestDriver.h"
@@ -12,16 +15,15 @@
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-#include "TlsFixture.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
 struct CountingSink {
   static inline long broadcasts = 0;
   template <class T>
-  static void Broadcast(const T&) { ++broadcasts; }
+  static void Broadcast(const T&) {
+    ++broadcasts;
+  }
   static void ProtocolError(int, const std::string&) {}
 };
 

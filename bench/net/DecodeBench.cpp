@@ -1,9 +1,9 @@
 // Decoding a ~5 MB CropConfig answer (envelope included) into its table, against nlohmann's bare parse
 // of the same text into a DOM. Compare the two times of one run.
+#include <benchmark/benchmark.h>
+
 #include "game/config/ConfigTables.h"
 #include "game/net/Envelope.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

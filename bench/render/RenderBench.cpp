@@ -12,12 +12,12 @@
 #include "engine/core/TestDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/View.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/tween/TweenTargets.h"
 #include "support/BareSdlLoop.h"
 
 using namespace eng;
@@ -76,7 +76,6 @@ struct BenchScene {
   TestDriver driver{1.0 / 60};
 };
 
-
 void BM_BareSoftwareCopy(benchmark::State& state) {
   hstest::BareSdlLoop bare;
   for (auto _ : state) bare.Frame();
@@ -116,14 +115,18 @@ void BM_Scene400LogicOnly(benchmark::State& state) {
   BenchScene scene(RenderBackend::None);
   Engine& engine = scene.driver.GetEngine();
   auto hook = engine.AddPhaseHook(Phase::Tweens, [] {
-    TweenManager::Instance().Update(static_cast<float>(Time::deltaTime()), static_cast<float>(Time::unscaledDeltaTime()));
+    TweenManager::Instance().Update(static_cast<float>(Time::deltaTime()),
+                                    static_cast<float>(Time::unscaledDeltaTime()));
   });
   SceneObject* root = eng::Scene::Current().FindPath("UIRoot");
   for (int i = 0; i < 20; ++i) {
     SceneObject* o = root->GetChild(i * 7);
-    if (i % 3 == 0) DOLocalMoveY(o, o->GetTransform().localPosition.y + 40, 0.8f)->SetLoops(-1, LoopType::Yoyo);
-    else if (i % 3 == 1) DOScale(o, 1.2f, 0.5f)->SetLoops(-1, LoopType::Yoyo);
-    else DOFade(o->GetComponent<Image>(), 0.2f, 1.0f)->SetLoops(-1, LoopType::Yoyo);
+    if (i % 3 == 0)
+      DOLocalMoveY(o, o->GetTransform().localPosition.y + 40, 0.8f)->SetLoops(-1, LoopType::Yoyo);
+    else if (i % 3 == 1)
+      DOScale(o, 1.2f, 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    else
+      DOFade(o->GetComponent<Image>(), 0.2f, 1.0f)->SetLoops(-1, LoopType::Yoyo);
   }
   scene.driver.Step(2);
   for (auto _ : state) scene.driver.Step(1);

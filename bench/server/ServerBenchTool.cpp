@@ -3,11 +3,11 @@
 // server_bench_tool seed PORT CA SECRET_FILE PLAYERS LUA_OUT
 //   logs PLAYERS players in and writes a wrk script that spreads requests over their sessions
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "server/Crypto.h"
@@ -21,7 +21,8 @@ int Bare(const std::string& cert, const std::string& key, const std::string& por
   svr.set_keep_alive_max_count(100000);
   svr.set_keep_alive_timeout(30);
   svr.set_tcp_nodelay(true);
-  const std::string body = R"({"status":200,"message":"success","data":{"uid":1,"reward":0,"copper_coin":500,"golden":0}})";
+  const std::string body =
+      R"({"status":200,"message":"success","data":{"uid":1,"reward":0,"copper_coin":500,"golden":0}})";
   svr.Get(".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
   int port = svr.bind_to_any_port("127.0.0.1");
   std::ofstream(portFile) << port << "\n";
@@ -41,8 +42,13 @@ int Seed(int port, const std::string& ca, const std::string& secretFile, int pla
   for (int i = 0; i < players; ++i) {
     int uid = 100000 + i;
     std::string body = std::to_string(uid) + "." + std::to_string(hsrv::GameClock::RealNowMs() / 1000 + 3600);
-    nlohmann::json req{{"uid", uid}, {"product_id", 10001}, {"openid", ""}, {"oaid", ""}, {"nickname", "bench"},
-                       {"headimgurl", ""}, {"access_token", body + "." + hsrv::Crypto::HmacSha256Hex(secret, body)}};
+    nlohmann::json req{{"uid", uid},
+                       {"product_id", 10001},
+                       {"openid", ""},
+                       {"oaid", ""},
+                       {"nickname", "bench"},
+                       {"headimgurl", ""},
+                       {"access_token", body + "." + hsrv::Crypto::HmacSha256Hex(secret, body)}};
     auto res = cli.Post("/operate/wechat_user", {{"userId", std::to_string(uid)}}, req.dump(), "application/json");
     if (!res || res->status != 200) {
       std::fprintf(stderr, "login of %d failed\n", uid);
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "bare" && argc == 6) return Bare(argv[2], argv[3], argv[4], std::stoi(argv[5]));
   if (mode == "seed" && argc == 7) return Seed(std::stoi(argv[2]), argv[3], argv[4], std::stoi(argv[5]), argv[6]);
-  std::fprintf(stderr, "usage: server_bench_tool bare CERT KEY PORT_FILE THREADS | seed PORT CA SECRET PLAYERS LUA_OUT\n");
+  std::fprintf(stderr,
+               "usage: server_bench_tool bare CERT KEY PORT_FILE THREADS | seed PORT CA SECRET PLAYERS LUA_OUT\n");
   return 2;
 }

@@ -42,7 +42,7 @@ Setup& TheSetup() {
 }
 
 struct Run {
-  double toGame = -1, toFrame = -1;  // ms from launch
+  double toGame = -1, toFrame = -1;                   // ms from launch
   std::vector<std::pair<std::string, double>> steps;  // name, ms since the step before
 };
 
@@ -68,9 +68,10 @@ Run Launch(int fps, bool classData, bool warmup) {
     const std::string exe = std::string(HS_BINARY_DIR) + "/src/app/homestead";
     const std::string server = s.server.Host();
     const std::string standin = s.standinDir.string();
-    std::vector<std::string> args = {exe,       "--headless",          "--no-server",     "--server", server,
-                                     "--ca-file", s.server.CaFile(),     "--standin-dir",   standin,
-                                     "--quit-after-game", "1",            "--fps",           std::to_string(fps)};
+    std::vector<std::string> args = {
+        exe,         "--headless",      "--no-server",      "--server", server,
+        "--ca-file", s.server.CaFile(), "--standin-dir",    standin,    "--quit-after-game",
+        "1",         "--fps",           std::to_string(fps)};
     if (!classData) args.push_back("--no-class-data");
     if (!warmup) args.insert(args.end(), {"--java-option", "-Dhomestead.standin.warmup=false"});
     std::vector<char*> argv;

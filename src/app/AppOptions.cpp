@@ -49,7 +49,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
-  const auto text = [](std::string& field) { return [&field](const std::string& v) { field = v; return !v.empty(); }; };
+  const auto text = [](std::string& field) {
+    return [&field](const std::string& v) {
+      field = v;
+      return !v.empty();
+    };
+  };
   const auto number = [](long& field, long min, long max) {
     return [&field, min, max](const std::string& v) { return ToLong(v, min, max, field); };
   };
@@ -64,7 +69,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
       {"--standin-dir", text(o.standinDir)},
       {"--data-dir", text(o.dataDir)},
       {"--screenshot", text(o.screenshot)},
-      {"--java-option", [&](const std::string& v) {
+      {"--java-option",
+       [&](const std::string& v) {
          // Only VM options: anything else would be taken for a class path or main class.
          if (v.empty() || v[0] != '-') return false;
          o.javaOptions.push_back(v);

@@ -9,15 +9,15 @@ struct AppOptions {
   bool headless = false;  // no window: logic only (CI, benchmarks)
   bool startServer = true;
   bool help = false;
-  long frames = -1;        // stop after this many frames (-1: until quit)
-  std::string server;      // host:port of the game server instead of the settings' one
-  std::string caFile;      // the server's certificate instead of the settings' one
-  std::string standinDir;  // the stand-in's settings and files (default: the data folder)
-  std::string dataDir;     // the local data folder (default: the checkout's var/)
-  long quitAfterGame = -1;   // frames after Game.OnEnter before quitting (benchmarks)
-  long reachGameLimit = 60;  // seconds --quit-after-game waits for the game (a failure box waiting)
-  int fps = 60;              // frame pacing; 0 runs frames back to back
-  std::string screenshot;    // a PNG of the last frame before --frames ends (or of frame 120)
+  long frames = -1;                      // stop after this many frames (-1: until quit)
+  std::string server;                    // host:port of the game server instead of the settings' one
+  std::string caFile;                    // the server's certificate instead of the settings' one
+  std::string standinDir;                // the stand-in's settings and files (default: the data folder)
+  std::string dataDir;                   // the local data folder (default: the checkout's var/)
+  long quitAfterGame = -1;               // frames after Game.OnEnter before quitting (benchmarks)
+  long reachGameLimit = 60;              // seconds --quit-after-game waits for the game (a failure box waiting)
+  int fps = 60;                          // frame pacing; 0 runs frames back to back
+  std::string screenshot;                // a PNG of the last frame before --frames ends (or of frame 120)
   bool javaClassData = true;             // map the build's class-data archive into the Java VM
   std::vector<std::string> javaOptions;  // extra Java VM options (diagnostics, benchmarks)
 };

@@ -27,11 +27,11 @@
 #include "engine/ui/View.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
-#include "game/guide/GuideModule.h"
-#include "game/scene/SceneModule.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/launch/StartupTimeline.h"
+#include "game/guide/GuideModule.h"
 #include "game/net/AppConfig.h"
+#include "game/scene/SceneModule.h"
 
 namespace {
 
@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
   AppConfig config = AppConfig::Get();
   if (!opt.server.empty() || !opt.caFile.empty() || !opt.dataDir.empty()) {
     if (!opt.server.empty()) config.uri = opt.server;
-    if (!opt.caFile.empty()) config.caFile = opt.caFile;
-    else if (!opt.dataDir.empty()) config.caFile = var + "/server-cert.pem";
+    if (!opt.caFile.empty())
+      config.caFile = opt.caFile;
+    else if (!opt.dataDir.empty())
+      config.caFile = var + "/server-cert.pem";
     AppConfig::Use(config);
   }
   // The server comes up in its own process while the Java VM starts and the window opens.
@@ -166,8 +168,10 @@ int main(int argc, char** argv) {
 
   std::string jvmError;
   eng::DesktopJvmSettings jvm;
-  if (!opt.standinDir.empty()) jvm.dataDir = opt.standinDir;
-  else if (!opt.dataDir.empty()) jvm.dataDir = opt.dataDir;
+  if (!opt.standinDir.empty())
+    jvm.dataDir = opt.standinDir;
+  else if (!opt.dataDir.empty())
+    jvm.dataDir = opt.dataDir;
   if (!opt.javaClassData) jvm.classDataArchive.clear();
   jvm.extraOptions = opt.javaOptions;
   if (!eng::StartDesktopJvm(jvm, &jvmError)) {
@@ -206,7 +210,8 @@ int main(int argc, char** argv) {
     if (opt.quitAfterGame < 0) return;
     if (StateMachine::Instance()->CurrentState() && StateMachine::Instance()->CurrentState()->GetStateId() == 2) {
       if (gameFrames++ >= opt.quitAfterGame) engine.Quit(0);
-    } else if (gameFrames == 0 && std::chrono::steady_clock::now() - launched > std::chrono::seconds(opt.reachGameLimit)) {
+    } else if (gameFrames == 0 &&
+               std::chrono::steady_clock::now() - launched > std::chrono::seconds(opt.reachGameLimit)) {
       // A run that waits for the game must not wait forever on a failure box.
       eng::Log::Error("homestead: the game was not reached within " + std::to_string(opt.reachGameLimit) +
                       " s; quitting");

@@ -11,15 +11,12 @@
 #include <vector>
 
 #include "../sdk/SdkFixture.h"
-#include "engine/ui/View.h"
-#include "game/core/Timer.h"
-#include "game/ui/UIManager.h"
-#include "support/HeadlessGame.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/View.h"
 #include "game/config/ConfigTables.h"
+#include "game/core/Timer.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
@@ -31,6 +28,7 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
+#include "support/HeadlessGame.h"
 
 namespace adtest {
 
@@ -147,7 +145,9 @@ class AdGate : public sdktest::SdkTest {
     driver.Step(2, 0.0);
   }
 
-  const AdParamBuilder& Placement(int id) const { return *NetDataManager::Instance()->adParamList->GetAdParamByIndex(id); }
+  const AdParamBuilder& Placement(int id) const {
+    return *NetDataManager::Instance()->adParamList->GetAdParamByIndex(id);
+  }
   int Cd(int id) const { return table[Placement(id).ad_scenes_name]->cd; }
   bool Cooling(int id) const { return !GameManager::Instance()->isCoolDown(Placement(id).ad_scenes_name); }
 
@@ -185,9 +185,7 @@ class AdGate : public sdktest::SdkTest {
     if (!overlay) overlay = std::make_unique<eng::AdOverlay>(driver.GetEngine(), nullptr);
     return *overlay;
   }
-  void Tap(float x, float y) {
-    ASSERT_TRUE(Overlay().Tap(x, y));
-  }
+  void Tap(float x, float y) { ASSERT_TRUE(Overlay().Tap(x, y)); }
   void TapClose() {
     auto c = Overlay().CloseButton();
     ASSERT_TRUE(c);

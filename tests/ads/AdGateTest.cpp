@@ -41,10 +41,21 @@ TEST_F(AdGate, PlainEditionShowsNoAdvertAndFliesCoinsOnly) {
     std::function<void(int& answers)> call;
   };
   const std::vector<Case> cases = {
-      {"rewarded video", [](int& n) { Global::LoadAndShowAdv(kSpeedUpVideo, [&n](bool) { ++n; }, false, EAdType::Reward, [&n] { ++n; }); }},
+      {"rewarded video",
+       [](int& n) {
+         Global::LoadAndShowAdv(
+             kSpeedUpVideo, [&n](bool) { ++n; }, false, EAdType::Reward, [&n] { ++n; });
+       }},
       {"cool-down interstitial",
-       [](int& n) { Global::LoadAndShowAdv(kPlantPanelInterstitial, [&n](bool) { ++n; }, true, EAdType::Interstitial, [&n] { ++n; }); }},
-      {"splash", [](int& n) { Global::LoadAndShowAdv(0, [&n](bool) { ++n; }, false, EAdType::Splash); }},
+       [](int& n) {
+         Global::LoadAndShowAdv(
+             kPlantPanelInterstitial, [&n](bool) { ++n; }, true, EAdType::Interstitial, [&n] { ++n; });
+       }},
+      {"splash",
+       [](int& n) {
+         Global::LoadAndShowAdv(
+             0, [&n](bool) { ++n; }, false, EAdType::Splash);
+       }},
       {"interstitial preload", [](int&) { Global::LoadInterstitialAd(kHarvestInterstitial); }},
       {"interstitial show", [](int&) { Global::ShowInterstitialAdv(kHarvestInterstitial); }},
       {"feed show", [](int&) { Global::LoadAndShowFeedAd(kPanelFeed, "CommonTips"); }},
@@ -87,8 +98,10 @@ TEST_F(AdGate, AdIdPastTheTableIsRefused) {
   for (int id : {size, size + 5}) {
     SCOPED_TRACE(id);
     int answers = 0;
-    Global::LoadAndShowAdv(id, [&](bool) { ++answers; }, false, EAdType::Reward, [&] { ++answers; });
-    Global::LoadAndShowAdv(id, [&](bool) { ++answers; }, true, EAdType::Interstitial, [&] { ++answers; });
+    Global::LoadAndShowAdv(
+        id, [&](bool) { ++answers; }, false, EAdType::Reward, [&] { ++answers; });
+    Global::LoadAndShowAdv(
+        id, [&](bool) { ++answers; }, true, EAdType::Interstitial, [&] { ++answers; });
     Global::LoadInterstitialAd(id);
     Global::ShowInterstitialAdv(id);
     Global::LoadAndShowFeedAd(id, "CommonTips");
@@ -178,7 +191,10 @@ TEST_F(AdGate, RewardedVideoNotEarned) {
        true,
        {"ad_trigger", "adscenario_start", "ad_close", "closeCb"}},
       {"load fails", {{"ad.fill", "fail"}}, false, {"ad_trigger", "adscenario_start", "succcb(false)"}},
-      {"load times out", {{"ad.fill", "timeout"}, {"ad.timeout_ms", "1"}}, false, {"ad_trigger", "adscenario_start", "succcb(false)"}},
+      {"load times out",
+       {{"ad.fill", "timeout"}, {"ad.timeout_ms", "1"}},
+       false,
+       {"ad_trigger", "adscenario_start", "succcb(false)"}},
       {"show fails", {{"ad.show", "fail"}}, false, {"ad_trigger", "adscenario_start", "succcb(false)"}},
       {"show fails, cool-down mode", {{"ad.show", "fail"}}, true, {"ad_trigger", "adscenario_start", "succcb(false)"}},
   };
@@ -205,8 +221,8 @@ TEST_F(AdGate, CoolDownModeRefusesTheSceneForItsCd) {
   ASSERT_GT(cd, 2);
   int shown = 0, closed = 0;
   auto request = [&] {
-    Global::LoadAndShowAdv(kPlantPanelInterstitial, [&](bool ok) { shown += ok; }, true, EAdType::Interstitial,
-                           [&] { ++closed; });
+    Global::LoadAndShowAdv(
+        kPlantPanelInterstitial, [&](bool ok) { shown += ok; }, true, EAdType::Interstitial, [&] { ++closed; });
   };
   request();
   ASSERT_TRUE(Wait([&] { return closed == 1; }));
@@ -246,7 +262,8 @@ TEST_F(AdGate, PlainModeAndPreloadIgnoreCoolDowns) {
   GameManager::Instance()->AddAdvCountDown(Placement(kCookerInterstitial).ad_scenes_name);
   ASSERT_TRUE(Cooling(kPlantPanelInterstitial));
   int shown = 0;
-  Global::LoadAndShowAdv(kPlantPanelInterstitial, [&](bool ok) { shown += ok; }, false, EAdType::Interstitial);
+  Global::LoadAndShowAdv(
+      kPlantPanelInterstitial, [&](bool ok) { shown += ok; }, false, EAdType::Interstitial);
   Global::LoadInterstitialAd(kCookerInterstitial);
   ASSERT_TRUE(Wait([&] { return shown == 1 && sdktest::CallCount("InterstitialAdLoad") == 2; }));
   EXPECT_EQ(sdktest::LastCall("InterstitialAdLoad").rfind(Placement(kCookerInterstitial).mPlacementId + "|", 0), 0u);
@@ -288,7 +305,8 @@ TEST_F(AdGate, InterstitialPreloadThenShow) {
     EXPECT_EQ(sdktest::CallCount("InterstitialAdShow"), c.waitLoaded ? 1 : 0);
     EXPECT_EQ(Cooling(c.id), c.waitLoaded);
     if (c.waitLoaded)
-      EXPECT_EQ(GameManager::Instance()->RemainCD(Placement(c.id).ad_scenes_name), "剩余CD == " + std::to_string(Cd(c.id)));
+      EXPECT_EQ(GameManager::Instance()->RemainCD(Placement(c.id).ad_scenes_name),
+                "剩余CD == " + std::to_string(Cd(c.id)));
     EXPECT_EQ(sdktest::CallCount("InterstitialAdLoad"), c.preload ? 1 : 0) << "a preload is not retried";
   }
 }
@@ -349,7 +367,9 @@ TEST_F(AdGate, OneClickReportPerShowing) {
     }
     for (const auto& e : Events())
       if (e.name == "ad_click")
-        EXPECT_EQ(e.props, nlohmann::json({{"ad_scene", Placement(c.id).ad_scenes_name}, {"ad_type", c.adType}, {"major_placement_id", id}}));
+        EXPECT_EQ(e.props, nlohmann::json({{"ad_scene", Placement(c.id).ad_scenes_name},
+                                           {"ad_type", c.adType},
+                                           {"major_placement_id", id}}));
   }
 }
 
@@ -405,7 +425,8 @@ TEST_F(AdGate, FeedAdvertWhosePanelClosedWhileLoadingIsTakenOff) {
   EXPECT_EQ(AdService::Instance()->GetAdInfo(id)->status, EAdStatus::None);
   EXPECT_EQ(EventNames(), (Names{"ad_trigger", "adscenario_start", "ad_close", "ad_show"}));
   ASSERT_TRUE(Cooling(kPanelFeed));
-  EXPECT_EQ(GameManager::Instance()->RemainCD(Placement(kPanelFeed).ad_scenes_name), "剩余CD == " + std::to_string(Cd(kPanelFeed)));
+  EXPECT_EQ(GameManager::Instance()->RemainCD(Placement(kPanelFeed).ad_scenes_name),
+            "剩余CD == " + std::to_string(Cd(kPanelFeed)));
 
   // While it cools down the next panel gets none.
   Global::LoadAndShowFeedAd(kPanelFeed, "CommonTipsPanel");

@@ -33,10 +33,21 @@ TEST_F(AdGuardTest, UnknownPlacementMakesNoCallAndNoAnswer) {
   NetDataManager::Instance()->adParamList.reset();
   GameHooks::IsGuiding = nullptr;
   const std::vector<GuardCase> cases = {
-      {"reward plain", [](int& n) { Global::LoadAndShowAdv(3, [&n](bool) { ++n; }, false, EAdType::Reward); }},
+      {"reward plain",
+       [](int& n) {
+         Global::LoadAndShowAdv(
+             3, [&n](bool) { ++n; }, false, EAdType::Reward);
+       }},
       {"reward cool-down",
-       [](int& n) { Global::LoadAndShowAdv(3, [&n](bool) { ++n; }, true, EAdType::Reward, [&n] { ++n; }); }},
-      {"negative id", [](int& n) { Global::LoadAndShowAdv(-1, [&n](bool) { ++n; }, false, EAdType::Reward); }},
+       [](int& n) {
+         Global::LoadAndShowAdv(
+             3, [&n](bool) { ++n; }, true, EAdType::Reward, [&n] { ++n; });
+       }},
+      {"negative id",
+       [](int& n) {
+         Global::LoadAndShowAdv(
+             -1, [&n](bool) { ++n; }, false, EAdType::Reward);
+       }},
       {"interstitial load", [](int&) { Global::LoadInterstitialAd(3); }},
       {"interstitial show", [](int&) { Global::ShowInterstitialAdv(3); }},
       {"feed show", [](int&) { Global::LoadAndShowFeedAd(3, "AnyPanel"); }},
@@ -79,7 +90,8 @@ TEST_F(AdGuardTest, CoolingSceneRefusesWithRemainingTime) {
   int answers = 0;
   {
     eng::LogCapture cap;
-    Global::LoadAndShowAdv(0, [&](bool) { ++answers; }, true, EAdType::Reward);
+    Global::LoadAndShowAdv(
+        0, [&](bool) { ++answers; }, true, EAdType::Reward);
     Global::ShowInterstitialAdv(0);
     Global::LoadAndShowFeedAd(0, "AnyPanel");
     EXPECT_TRUE(cap.Contains("剩余CD == 0"));

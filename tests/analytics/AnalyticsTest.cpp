@@ -30,7 +30,8 @@ TEST(TaAConstNames, CatalogueHoldsEveryNameOnce) {
 
 TEST(TaRecordsJson, FieldsInOrderWithUnsetTextsEmpty) {
   EXPECT_EQ(rec::ToJsonText(CStartWithdrawing{}),
-            "{\"scene_id\":\"\",\"statu\":0,\"withdrawal_method\":0,\"amount\":0.0,\"total\":0.0,\"name\":\"\",\"platform_id\":\"\"}");
+            "{\"scene_id\":\"\",\"statu\":0,\"withdrawal_method\":0,\"amount\":0.0,\"total\":0.0,\"name\":\"\","
+            "\"platform_id\":\"\"}");
   CAdShow show;
   show.is_ready = true;
   show.ad_type = 1;
@@ -57,7 +58,8 @@ TEST_F(Tracking, RecordFormGoesOutAsJsonTextAndIsLogged) {
   std::ifstream events(DataDir() / "standin" / "events.jsonl");
   std::string line, last;
   while (std::getline(events, line)) last = line;
-  EXPECT_NE(last.find("\"name\":\"open_ui\",\"properties\":{\"open_name\":\"KichenPanel\"}"), std::string::npos) << last;
+  EXPECT_NE(last.find("\"name\":\"open_ui\",\"properties\":{\"open_name\":\"KichenPanel\"}"), std::string::npos)
+      << last;
 
   TAEventBase ev(TaAConst::USER_GUIDE, CUserGuide{});
   ev.Track();
@@ -94,11 +96,17 @@ TEST_F(Tracking, CurrencyAndItemChangesReadTheGameManagersRecords) {
     std::vector<std::string> sent;
   };
   const Case cases[] = {
-      {"pay_cash_red_pack", -3000, 0, 0,
+      {"pay_cash_red_pack",
+       -3000,
+       0,
+       0,
        {"red_pack_get|{\"change_reason\":\"pay_cash_red_pack\",\"change_amount\":-3000,\"amount_after\":0}"}},
       {"plant", 0, 50, 0, {"copper_get|{\"change_reason\":\"plant\",\"change_amount\":50,\"amount_after\":150}"}},
       {"crop_reward", 0, 0, 0, {}},
-      {"order_reward", 10, 20, 30,
+      {"order_reward",
+       10,
+       20,
+       30,
        {"red_pack_get|{\"change_reason\":\"order_reward\",\"change_amount\":10,\"amount_after\":2010}",
         "golden_get|{\"change_reason\":\"order_reward\",\"change_amount\":30,\"amount_after\":80}",
         "copper_get|{\"change_reason\":\"order_reward\",\"change_amount\":20,\"amount_after\":120}"}},
@@ -115,6 +123,7 @@ TEST_F(Tracking, CurrencyAndItemChangesReadTheGameManagersRecords) {
   EXPECT_EQ(LastCall("SSTrack"),
             "item_get|{\"change_reason\":\"item_sell \",\"change_amount\":-6,\"change_id\":20001,\"amount_after\":0}");
   Global::ItemChangeDrop("cook", 20001, 2);
-  EXPECT_EQ(LastCall("SSTrack"), "item_get|{\"change_reason\":\"cook\",\"change_amount\":2,\"change_id\":20001,\"amount_after\":6}");
+  EXPECT_EQ(LastCall("SSTrack"),
+            "item_get|{\"change_reason\":\"cook\",\"change_amount\":2,\"change_id\":20001,\"amount_after\":6}");
   Global::SetDropSource({});
 }

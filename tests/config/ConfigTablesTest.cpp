@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "game/config/ConfigEntries.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Envelope.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,8 @@ T DecodeTable(const std::string& json) {
 TEST(ConfigTables, CropRowsAreFoundAt20000PlusPosition) {
   nlohmann::json rows = nlohmann::json::array();
   for (int p = 1; p <= 8; ++p)
-    rows.push_back({{"crop_id", 20000 + p}, {"crop_name", "作物" + std::to_string(p)}, {"crop_time", "1_60000|5_30000"}});
+    rows.push_back(
+        {{"crop_id", 20000 + p}, {"crop_name", "作物" + std::to_string(p)}, {"crop_time", "1_60000|5_30000"}});
   auto table = DecodeTable<CCropConfig>(nlohmann::json{{"CropConfig", rows}}.dump());
   ASSERT_TRUE(table.InitData());
   ASSERT_EQ(table.CropConfig.size(), 8u);
@@ -91,11 +92,12 @@ TEST(ConfigTables, RowColumnsInDeclarationOrder) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Columns<CropInfo>(), (V{"crop_id", "crop_name", "crop_icon", "crop_sort", "crop_cost", "crop_value1",
                                     "crop_value_min", "crop_value_max", "crop_time", "crop_effect1", "crop_effect2"}));
-  EXPECT_EQ(Columns<New_guide_Info>(),
-            (V{"guide_id", "guide_name", "guide_text", "guide_icon_text", "guide_type", "guide_next", "guide_panel_name",
-               "guide_flip", "guide_finger_deviation", "guide_bg_deviation", "guide_restart_id", "guide_need_wait"}));
-  EXPECT_EQ(Columns<PaycashInfo>(), (V{"paycash_id", "paycash_name", "paycash_type", "paycash_restrict", "paycash_value",
-                                       "paycash_times", "paycash_front", "paycash_text", "paycash_no_text"}));
+  EXPECT_EQ(Columns<New_guide_Info>(), (V{"guide_id", "guide_name", "guide_text", "guide_icon_text", "guide_type",
+                                          "guide_next", "guide_panel_name", "guide_flip", "guide_finger_deviation",
+                                          "guide_bg_deviation", "guide_restart_id", "guide_need_wait"}));
+  EXPECT_EQ(Columns<PaycashInfo>(),
+            (V{"paycash_id", "paycash_name", "paycash_type", "paycash_restrict", "paycash_value", "paycash_times",
+               "paycash_front", "paycash_text", "paycash_no_text"}));
   EXPECT_EQ(Columns<CoinsInfo>(), (V{"Coins_id", "Coins_name", "Coins_icon", "Coins_ename"}));
 }
 
@@ -123,13 +125,20 @@ struct GrowCase {
 
 TEST(CropGrowTime, LastEntryAtOrBelowTheOrderLevel) {
   const GrowCase cases[] = {
-      {"1_60000|5_30000", 0, true, 0},       {"1_60000|5_30000", 1, true, 60000},
-      {"1_60000|5_30000", 4, true, 60000},   {"1_60000|5_30000", 5, true, 30000},
-      {"1_60000|5_30000", 99, true, 30000},  {"1_60000|5_30000", 3, false, 60000},
-      {"1_60000", 1, true, 60000},           {"1_60000", 1, false, 0},
-      {"1_60000", 0, true, 0},               {"", 5, true, 0},
-      {"x_100|2_200", 1, true, 0},           {"1_100|2_bad", 2, true, 0},
-      {"1_100|3_300|2_200", 2, true, 200},   {"1_100|3_300|2_200", 3, true, 200},
+      {"1_60000|5_30000", 0, true, 0},
+      {"1_60000|5_30000", 1, true, 60000},
+      {"1_60000|5_30000", 4, true, 60000},
+      {"1_60000|5_30000", 5, true, 30000},
+      {"1_60000|5_30000", 99, true, 30000},
+      {"1_60000|5_30000", 3, false, 60000},
+      {"1_60000", 1, true, 60000},
+      {"1_60000", 1, false, 0},
+      {"1_60000", 0, true, 0},
+      {"", 5, true, 0},
+      {"x_100|2_200", 1, true, 0},
+      {"1_100|2_bad", 2, true, 0},
+      {"1_100|3_300|2_200", 2, true, 200},
+      {"1_100|3_300|2_200", 3, true, 200},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CropGrowTimeMs(c.text, c.level, c.singleEntryCounts), c.expectedMs)
@@ -167,7 +176,8 @@ TEST(ConfigEntries, IntParsingIsStrict) {
   EXPECT_EQ(v, -12);
   EXPECT_TRUE(ParseConfigInt("+7", v));
   EXPECT_EQ(v, 7);
-  for (const char* bad : {"", " 1", "1 ", "1.5", "99999999999", "abc", "+"}) EXPECT_FALSE(ParseConfigInt(bad, v)) << bad;
+  for (const char* bad : {"", " 1", "1 ", "1.5", "99999999999", "abc", "+"})
+    EXPECT_FALSE(ParseConfigInt(bad, v)) << bad;
 }
 
 }  // namespace

@@ -217,7 +217,8 @@ class PlayerBot : public ::testing::Test {
                           c->yuanbao_txt->GetText() + " vs " + stored.dump()),
                    false;
           const std::string level = std::to_string(stored["order_level"].get<int>()) + "级订单";
-          if (c->level_txt->GetText() != level) return (why = "order strip " + c->level_txt->GetText() + " vs " + level), false;
+          if (c->level_txt->GetText() != level)
+            return (why = "order strip " + c->level_txt->GetText() + " vs " + level), false;
           bool emptySeen = false;
           for (int p = 0; p < kPlots; ++p) {
             const json s = Plot(stored, p);
@@ -259,7 +260,8 @@ class PlayerBot : public ::testing::Test {
         if (i + 1 != position) continue;
         eng::Point2 c[4];
         eng::RectOf(cell)->GetWorldCorners(c);
-        if (std::min(c[0].y, c[2].y) >= bottom && std::max(c[0].y, c[2].y) <= top) return cell->GetComponent<SubPlantObj>();
+        if (std::min(c[0].y, c[2].y) >= bottom && std::max(c[0].y, c[2].y) <= top)
+          return cell->GetComponent<SubPlantObj>();
       }
       const bool below = list->VisibleCells().empty() || list->VisibleCells().back().first + 1 < position;
       eng::Input::Get().Scroll(ScreenPointOf(list->Owner()), {0, below ? -1.f : 1.f});
@@ -356,7 +358,8 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
   if (HS_WHITE_PACK) GTEST_SKIP() << "the plain edition has no orders, videos or tutorial to play";
   // 1. Reach the game: the main panel over the world, the player's record in.
   std::string error;
-  ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 180)) << error;  // real time: a busy machine is slow
+  ASSERT_TRUE(StartHeadlessGame(driver, eng::RenderBackend::Offscreen, &error, 180))
+      << error;                         // real time: a busy machine is slow
   eng::View::SetDrawEveryFrame(false);  // the screenshots are drawn when taken
   uid = NetDataManager::Instance()->tLoginJsonData.id;
   ASSERT_FALSE(uid.empty());
@@ -511,7 +514,8 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
     Shot("unlock_plot");
     ASSERT_TRUE(Tap(offer->mCtrl->confirm_btn));
     ASSERT_TRUE(WaitClosed<UnlockPlantPanel>(15));
-    ASSERT_TRUE(RunUntil([&] { return PlotUnlocked(Stored(), unlocked); }, 10)) << "plot " << unlocked << " not unlocked";
+    ASSERT_TRUE(RunUntil([&] { return PlotUnlocked(Stored(), unlocked); }, 10))
+        << "plot " << unlocked << " not unlocked";
     ExpectScreenMatchesServer("plot unlocked");
   }
 
@@ -560,7 +564,8 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
     EXPECT_FALSE(cell->lock_obj->ActiveInHierarchy());
     ASSERT_TRUE(Tap(cell->plant_btn));
     ASSERT_TRUE(WaitClosed<PlantPanel>());
-    ASSERT_TRUE(RunUntil([&] { return PlotItem(Stored(), unlocked) == locked; }, 10)) << "the bought crop was not planted";
+    ASSERT_TRUE(RunUntil([&] { return PlotItem(Stored(), unlocked) == locked; }, 10))
+        << "the bought crop was not planted";
     ExpectScreenMatchesServer("bought crop planted");
     Shot("bought_crop_planted");
   }

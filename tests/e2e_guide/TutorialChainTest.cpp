@@ -101,13 +101,13 @@ std::map<int, Row> ServerChain() {
 }
 
 // Picture names for the reviewer.
-const std::map<int, std::string> kWhat = {
-    {10001, "welcome"},      {20002, "order_strip"},  {20003, "order_button"},   {20004, "order_detail"},
-    {20005, "order_reward"}, {20006, "order_close"},  {30001, "first_plot"},     {30002, "crop_list"},
-    {30003, "growing"},      {30004, "waiting"},      {30005, "harvest"},        {40001, "order_complete"},
-    {40003, "reward_close"}, {50001, "guide_task"},   {50002, "task_reward"},    {60001, "more_land"},
-    {60002, "locked_plot"},  {60003, "unlock_video"}, {60004, "plot_unlocked"},  {70001, "piggy_bank"},
-    {70002, "yuanbao"}};
+const std::map<int, std::string> kWhat = {{10001, "welcome"},       {20002, "order_strip"},  {20003, "order_button"},
+                                          {20004, "order_detail"},  {20005, "order_reward"}, {20006, "order_close"},
+                                          {30001, "first_plot"},    {30002, "crop_list"},    {30003, "growing"},
+                                          {30004, "waiting"},       {30005, "harvest"},      {40001, "order_complete"},
+                                          {40003, "reward_close"},  {50001, "guide_task"},   {50002, "task_reward"},
+                                          {60001, "more_land"},     {60002, "locked_plot"},  {60003, "unlock_video"},
+                                          {60004, "plot_unlocked"}, {70001, "piggy_bank"},   {70002, "yuanbao"}};
 
 bool Inside(SDL_FRect r, eng::Point2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
 eng::Point2 Centre(SDL_FRect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -278,8 +278,8 @@ class TutorialChain : public ::testing::Test {
     if (eng::RectTransform* t = Target(id)) keepOff.push_back(eng::ScreenRectOf(t));
     MainPanelCtrl* main = UIManager::Instance()->GetUI<MainPanel>()->mCtrl;
     std::vector<eng::SceneObject*> candidates;
-    for (auto* b : {&main->kitchen_btn, &main->yardmanage_btn, &main->quest_btn, &main->signin_btn,
-                    &main->personal_btn, &main->tixian_btn, &main->moneysave_btn, &main->order_btn})
+    for (auto* b : {&main->kitchen_btn, &main->yardmanage_btn, &main->quest_btn, &main->signin_btn, &main->personal_btn,
+                    &main->tixian_btn, &main->moneysave_btn, &main->order_btn})
       if (b->Get() && (*b)->Owner()->ActiveInHierarchy()) candidates.push_back((*b)->Owner());
     for (auto& b : main->plantbtnList)
       if (b && b->Owner()->ActiveInHierarchy()) candidates.push_back(b->Owner());
@@ -311,7 +311,8 @@ class TutorialChain : public ::testing::Test {
 
   fs::path Shot(int index, int id) {
     char name[64];
-    std::snprintf(name, sizeof name, "chain_%02d_%d_%s.png", index, id, kWhat.count(id) ? kWhat.at(id).c_str() : "step");
+    std::snprintf(name, sizeof name, "chain_%02d_%d_%s.png", index, id,
+                  kWhat.count(id) ? kWhat.at(id).c_str() : "step");
     std::string error;
     EXPECT_TRUE(eng::View::SaveScreenshot((shots / name).string(), &error)) << error;
     return shots / name;

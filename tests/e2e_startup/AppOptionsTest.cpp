@@ -12,10 +12,26 @@ namespace {
 TEST(AppOptions, ArgumentsLandInTheirFields) {
   app::AppOptions o;
   std::string error;
-  ASSERT_TRUE(app::ParseAppOptions({"--headless", "--frames", "90", "--fps", "0", "--server", "127.0.0.1:9",
-                                    "--no-server", "--screenshot", "/tmp/a.png", "--quit-after-game", "5",
-                                    "--reach-game-limit", "12", "--data-dir", "/tmp/d", "--no-class-data",
-                                    "--java-option", "-Dhomestead.standin.warmup=false", "--java-option",
+  ASSERT_TRUE(app::ParseAppOptions({"--headless",
+                                    "--frames",
+                                    "90",
+                                    "--fps",
+                                    "0",
+                                    "--server",
+                                    "127.0.0.1:9",
+                                    "--no-server",
+                                    "--screenshot",
+                                    "/tmp/a.png",
+                                    "--quit-after-game",
+                                    "5",
+                                    "--reach-game-limit",
+                                    "12",
+                                    "--data-dir",
+                                    "/tmp/d",
+                                    "--no-class-data",
+                                    "--java-option",
+                                    "-Dhomestead.standin.warmup=false",
+                                    "--java-option",
                                     "-Xlog:cds"},
                                    o, error))
       << error;
@@ -51,9 +67,9 @@ TEST(AppOptions, HelpIsRecognisedAndDescribesEveryOption) {
   ASSERT_TRUE(app::ParseAppOptions({"--help"}, o, error));
   EXPECT_TRUE(o.help);
   const std::string usage = app::AppUsage();
-  for (const char* opt : {"--headless", "--frames", "--fps", "--screenshot", "--quit-after-game",
-                          "--reach-game-limit", "--server", "--ca-file", "--no-server", "--data-dir",
-                          "--standin-dir", "--java-option", "--no-class-data"})
+  for (const char* opt :
+       {"--headless", "--frames", "--fps", "--screenshot", "--quit-after-game", "--reach-game-limit", "--server",
+        "--ca-file", "--no-server", "--data-dir", "--standin-dir", "--java-option", "--no-class-data"})
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

@@ -35,8 +35,8 @@ class Game {
       close(out[0]);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       const std::string exe = std::string(HS_BINARY_DIR) + "/src/app/homestead";
-      std::vector<std::string> args = {exe, "--headless", "--data-dir", dir.string(), "--server",
-                                       "127.0.0.1:" + std::to_string(port)};
+      std::vector<std::string> args = {exe,          "--headless", "--data-dir",
+                                       dir.string(), "--server",   "127.0.0.1:" + std::to_string(port)};
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());

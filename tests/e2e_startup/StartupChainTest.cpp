@@ -7,8 +7,6 @@
 #include <fstream>
 #include <vector>
 
-#include "support/HeadlessGame.h"
-#include "support/LocalServerFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,6 +16,8 @@
 #include "engine/java/SanitizerNotes.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/View.h"
 #include "game/config/ConfigTables.h"
 #include "game/config/loader/DataManager.h"
@@ -31,14 +31,14 @@
 #include "game/core/launch/NetErrorPanel.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
+#include "game/net/login/NetCheckManager.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/SdkMain.h"
 #include "game/sdk/TaskQueue.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/net/login/NetCheckManager.h"
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
+#include "support/HeadlessGame.h"
+#include "support/LocalServerFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +54,9 @@ struct World {
   hstest::LocalServerFixture server;
   bool ok = false;
   std::string error;
-  World() { ok = server.Start(hstest::LocalServerOptions("hs_e2e_startup", false), &error) && server.ConnectGame(&error); }
+  World() {
+    ok = server.Start(hstest::LocalServerOptions("hs_e2e_startup", false), &error) && server.ConnectGame(&error);
+  }
   const std::filesystem::path& dir() const { return server.Dir(); }
   std::string Events() const { return server.StandInEvents(); }
 };

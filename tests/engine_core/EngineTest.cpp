@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -133,7 +132,8 @@ TEST(Engine, ShutdownFreesEveryTaskFrameAndCancelsWhatTheyAwait) {
         } guard{gone};
         co_await WaitForSeconds(60);
       };
-      if (auto* keeper = SceneObject::Create("Keeper")->AddComponent<Waiter>()) keeper->StartTask(farewell(lateTaskGone));
+      if (auto* keeper = SceneObject::Create("Keeper")->AddComponent<Waiter>())
+        keeper->StartTask(farewell(lateTaskGone));
     }
   };
   constexpr int kTasks = 7;

@@ -324,7 +324,12 @@ TEST_F(Tasks, StoppingAHostOrGroupStopsEveryOneOfItsTasks) {
   } cases[] = {
       {"host", [&] { host->StopAllTasks(); }, 6},
       {"group", [&] { host->StopTasks(1); }, 3},
-      {"destroyed host", [&] { SceneObject::Destroy(obj); driver.Step(); }, 6},
+      {"destroyed host",
+       [&] {
+         SceneObject::Destroy(obj);
+         driver.Step();
+       },
+       6},
   };
   for (const auto& c : cases) {
     obj = SceneObject::Create("Host");

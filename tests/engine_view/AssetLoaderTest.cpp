@@ -1,6 +1,5 @@
-#include "engine/assets/AssetLoader.h"
-
 #include "ViewFixture.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -72,7 +71,6 @@ TEST_F(AssetLoaderTest, LateCallbacksFindNothingAndDoNothing) {
   SceneObject::Destroy(holder);
   SettleLoads();
   EXPECT_FALSE(ref);
-
 }
 
 TEST_F(AssetLoaderTest, CachedPictureStillArrivesOnALaterFrame) {
@@ -111,7 +109,8 @@ TEST_F(AssetLoaderTest, TemplateErrorsNameTheTemplateAndTheFault) {
       {"BadJson", R"({"name": )", "not valid JSON"},
       {"Cycle", R"({"name": "Cycle", "children": [{"template": "Cycle"}]})", "includes itself"},
       {"BadAnchor", R"({"name": "BadAnchor", "rect": {"anchor": "middle"}})", "unknown anchor"},
-      {"BadBorder", R"({"name": "BadBorder", "components": [{"type": "Image", "imageType": "sliced", "border": [1, 2]}]})",
+      {"BadBorder",
+       R"({"name": "BadBorder", "components": [{"type": "Image", "imageType": "sliced", "border": [1, 2]}]})",
        "border is [left, bottom, right, top]"},
       {"BadSlider", R"({"name": "BadSlider", "rect": {}, "components": [{"type": "Slider", "fill": "nothing"}]})",
        "field \"fill\": no node named \"nothing\""},
@@ -190,7 +189,8 @@ TEST_F(AssetLoaderTest, SpriteAnimationFlipsFramesAtItsRate) {
 namespace {
 
 TEST_F(AssetLoaderTest, ToolsMayTakeUnknownTypesTheGameRefuses) {
-  WriteFile("Templates/GamePanel.json", R"({"name": "GamePanel", "rect": {}, "components": [{"type": "KichenPanelCtrl"}]})");
+  WriteFile("Templates/GamePanel.json",
+            R"({"name": "GamePanel", "rect": {}, "components": [{"type": "KichenPanelCtrl"}]})");
   LogCapture log;
   EXPECT_EQ(AssetLoader::InstantiateNow("GamePanel", uiRoot_, nullptr), nullptr);
   int seen = 0;

@@ -107,11 +107,11 @@ TEST_F(InteractionTest, CutoutOverlayLetsTapsThroughOnlyInsideItsTarget) {
     int clicks, other;
   };
   const std::vector<Case> cases = {
-      {{0, 200}, 1, 0},     // centre of the target
-      {{95, 245}, 2, 0},    // just inside a corner
-      {{105, 200}, 2, 0},   // just outside to the right
-      {{0, 255}, 2, 0},     // just above
-      {{0, -300}, 2, 0},    // the other button stays shielded
+      {{0, 200}, 1, 0},    // centre of the target
+      {{95, 245}, 2, 0},   // just inside a corner
+      {{105, 200}, 2, 0},  // just outside to the right
+      {{0, 255}, 2, 0},    // just above
+      {{0, -300}, 2, 0},   // the other button stays shielded
   };
   for (const Case& c : cases) {
     Tap(Screen(c.at));
@@ -327,8 +327,7 @@ TEST_F(RecyclingListTest, ScrollingRecyclesCellsWithNewPositions) {
 TEST_F(RecyclingListTest, DraggingScrollsAndDoesNotClickTheCell) {
   view_->ShowList(20);
   int clicks = 0;
-  for (auto& [i, cell] : view_->VisibleCells())
-    cell->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  for (auto& [i, cell] : view_->VisibleCells()) cell->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
   driver_.Step(1);
   Point2 start = Screen({0, 100});
   Input::Get().PointerDown(start);

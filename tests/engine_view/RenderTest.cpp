@@ -1,15 +1,15 @@
 #include "ViewFixture.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
+#include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CutoutOverlay.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "engine/tween/TweenTargets.h"
 
 using namespace eng;
 
@@ -91,7 +91,7 @@ TEST_F(RenderTest, UIDrawsInChildOrderWithColourAndAlpha) {
   b->Owner()->SetAsFirstSibling();
   EXPECT_TRUE(Near(Pixel(110, 100), 255, 0, 0));
   a->SetAlpha(0.5f);
-  EXPECT_TRUE(Near(Pixel(70, 100), 128, 0, 0, 8));   // half red over black
+  EXPECT_TRUE(Near(Pixel(70, 100), 128, 0, 0, 8));     // half red over black
   EXPECT_TRUE(Near(Pixel(110, 100), 128, 0, 128, 8));  // half red over blue
   a->SetEnabled(false);
   EXPECT_TRUE(Near(Pixel(110, 100), 0, 0, 255));
@@ -180,8 +180,8 @@ TEST_F(RenderTest, FilledImagesShowTheirAmount) {
   bar->type = ImageType::Filled;
   bar->fillMethod = FillMethod::Horizontal;
   bar->fillAmount = 0.25f;
-  EXPECT_TRUE(Near(Pixel(60, 100), 255, 255, 255));   // inside the first quarter
-  EXPECT_TRUE(Near(Pixel(120, 100), 0, 0, 0));        // beyond it
+  EXPECT_TRUE(Near(Pixel(60, 100), 255, 255, 255));  // inside the first quarter
+  EXPECT_TRUE(Near(Pixel(120, 100), 0, 0, 0));       // beyond it
   Image* ring = Img("UI/white.png", {150, 300}, {100, 100});
   ring->type = ImageType::Filled;
   ring->fillMethod = FillMethod::Radial360;
@@ -195,7 +195,7 @@ TEST_F(RenderTest, FilledImagesShowTheirAmount) {
 TEST_F(RenderTest, WorldProgressRingFillsFromTwelveOClock) {
   SpriteRenderer* ring = Sprite({0, 0}, {1, 1, 1, 1}, 0);
   ring->Owner()->GetTransform().localScale = {20, 20, 1};  // 20 world units across
-  ring->fillAmount = 0.5f;  // clockwise from the top: the right half
+  ring->fillAmount = 0.5f;                                 // clockwise from the top: the right half
   Point2 c = Camera::World()->WorldToScreenPoint({0, 0});
   EXPECT_TRUE(Near(Pixel(c.x + 30, c.y - 30), 255, 255, 255));
   EXPECT_TRUE(Near(Pixel(c.x + 30, c.y + 30), 255, 255, 255));
@@ -316,7 +316,8 @@ TEST_F(RenderTest, AViewThatDrawsOnlyForPicturesStillTakesThemOfTheCurrentState)
   ASSERT_NE(shot, nullptr);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
   uint32_t v = static_cast<uint32_t*>(argb->pixels)[100 * (argb->pitch / 4) + 100];
-  EXPECT_TRUE(Near({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255}, 0, 255, 0))
+  EXPECT_TRUE(
+      Near({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255}, 0, 255, 0))
       << "the capture shows the current state";
   SDL_FreeSurface(argb);
   SDL_FreeSurface(shot);

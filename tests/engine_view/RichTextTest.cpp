@@ -100,10 +100,37 @@ namespace {
 // Texts from the server reach labels as they are: odd tags, cut UTF-8 and stray brackets must lay
 // out without harm.
 TEST(RichText, ArbitraryTextParsesAndLaysOut) {
-  const std::vector<std::string> pieces = {"<", ">", "=", "/", "color", "sprite", "name", "size", "#FF00FF", "#12",
-                                           "b", "\"", " ", "\n", "收获", "元", "\xE6\x94", "\xFF", "\x80", "12.5K",
-                                           "<color=#00FF00>", "</color>", "<sprite=", "<sprite name=coin>", "<size=0>",
-                                           "<size=99999>", "</size>", "<b>", "</b>", "%", "{0}"};
+  const std::vector<std::string> pieces = {"<",
+                                           ">",
+                                           "=",
+                                           "/",
+                                           "color",
+                                           "sprite",
+                                           "name",
+                                           "size",
+                                           "#FF00FF",
+                                           "#12",
+                                           "b",
+                                           "\"",
+                                           " ",
+                                           "\n",
+                                           "收获",
+                                           "元",
+                                           "\xE6\x94",
+                                           "\xFF",
+                                           "\x80",
+                                           "12.5K",
+                                           "<color=#00FF00>",
+                                           "</color>",
+                                           "<sprite=",
+                                           "<sprite name=coin>",
+                                           "<size=0>",
+                                           "<size=99999>",
+                                           "</size>",
+                                           "<b>",
+                                           "</b>",
+                                           "%",
+                                           "{0}"};
   std::mt19937 rng(20251222);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
   eng::SpriteResolver sprites = [icon](const std::string&, int) { return eng::InlineSprite{icon}; };

@@ -21,9 +21,8 @@ class ViewFixture : public ::testing::Test {
       : backend_(backend), w_(w), h_(h) {}
 
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("hs_view_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() / ("hs_view_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "Templates");
     std::filesystem::create_directories(root_ / "Settings");

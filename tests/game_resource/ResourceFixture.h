@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "TestFiles.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"
@@ -19,68 +20,67 @@
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenManager.h"
-#include "TestFiles.h"
 #include "engine/ui/View.h"
 
 class ResourceFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        root_ = std::filesystem::temp_directory_path() /
-                ("hs_res_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "assets" / "Templates");
-        eng::AssetPaths::SetRoot(root_ / "assets");
-        eng::Settings::Reload();
-        eng::AudioLoader::Instance().Clear();
-        eng::Prefs::ConfigureShared({root_ / "prefs"});
-        eng::TweenManager::Instance().Clear();
-        eng::ViewOptions o;
-        o.backend = eng::RenderBackend::None;
-        o.width = 750;
-        o.height = 1624;
-        o.readDisplaySettings = false;
-        o.insets = eng::SafeInsets{};
-        std::string error;
-        ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
-        eng::InstallServices(driver.GetEngine());
-        eng::View::CreateCameras();
-        uiRoot = eng::View::CreateUIRoot();
-    }
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    root_ = std::filesystem::temp_directory_path() / ("hs_res_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "assets" / "Templates");
+    eng::AssetPaths::SetRoot(root_ / "assets");
+    eng::Settings::Reload();
+    eng::AudioLoader::Instance().Clear();
+    eng::Prefs::ConfigureShared({root_ / "prefs"});
+    eng::TweenManager::Instance().Clear();
+    eng::ViewOptions o;
+    o.backend = eng::RenderBackend::None;
+    o.width = 750;
+    o.height = 1624;
+    o.readDisplaySettings = false;
+    o.insets = eng::SafeInsets{};
+    std::string error;
+    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
+    eng::InstallServices(driver.GetEngine());
+    eng::View::CreateCameras();
+    uiRoot = eng::View::CreateUIRoot();
+  }
 
-    void TearDown() override {
-        eng::View::Stop();
-        eng::AssetLoader::ClearCache();
-        eng::AudioLoader::Instance().Clear();
-        eng::AssetPaths::SetRoot(std::filesystem::path(HS_SOURCE_DIR) / "assets");
-        eng::Settings::Reload();
-        std::filesystem::remove_all(root_);
-    }
+  void TearDown() override {
+    eng::View::Stop();
+    eng::AssetLoader::ClearCache();
+    eng::AudioLoader::Instance().Clear();
+    eng::AssetPaths::SetRoot(std::filesystem::path(HS_SOURCE_DIR) / "assets");
+    eng::Settings::Reload();
+    std::filesystem::remove_all(root_);
+  }
 
-    void WriteAsset(const std::string& rel, const std::string& text) {
-        auto p = root_ / "assets" / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
+  void WriteAsset(const std::string& rel, const std::string& text) {
+    auto p = root_ / "assets" / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  void WritePng(const std::string& rel, int w, int h) {
+    auto p = root_ / "assets" / rel;
+    std::filesystem::create_directories(p.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+    IMG_SavePNG(s, p.string().c_str());
+    SDL_FreeSurface(s);
+  }
+  void WriteSound(const std::string& rel, float seconds) { hstest::WriteWav(root_ / "assets" / rel, seconds); }
+  // Frames until queued loads are delivered.
+  void Settle(int frames = 3) {
+    for (int i = 0; i < 30 && !(eng::View::LoadsIdle() && eng::AudioLoader::Instance().Idle()); ++i) {
+      eng::View::WaitForDecodes();
+      driver.Step(1);
     }
-    void WritePng(const std::string& rel, int w, int h) {
-        auto p = root_ / "assets" / rel;
-        std::filesystem::create_directories(p.parent_path());
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
-        IMG_SavePNG(s, p.string().c_str());
-        SDL_FreeSurface(s);
-    }
-    void WriteSound(const std::string& rel, float seconds) { hstest::WriteWav(root_ / "assets" / rel, seconds); }
-    // Frames until queued loads are delivered.
-    void Settle(int frames = 3) {
-        for (int i = 0; i < 30 && !(eng::View::LoadsIdle() && eng::AudioLoader::Instance().Idle()); ++i) {
-            eng::View::WaitForDecodes();
-            driver.Step(1);
-        }
-        driver.Step(frames);
-    }
+    driver.Step(frames);
+  }
 
-    eng::TestDriver driver{1.0 / 60};
-    std::filesystem::path root_;
-    eng::SceneObject* uiRoot = nullptr;
+  eng::TestDriver driver{1.0 / 60};
+  std::filesystem::path root_;
+  eng::SceneObject* uiRoot = nullptr;
 };

@@ -206,9 +206,12 @@ TEST_P(GuideCutout, HandAndBubbleStayOnTheScreenBesideATargetAtAnyEdge) {
     eng::Point2 at;
     int flip, deviation;
   } cases[] = {
-      {"bottom middle", {0, -h + 70}, 0, -300},  {"bottom right", {w - 60, -h + 70}, 0, -300},
-      {"right edge", {w - 60, 0}, 0, 300},       {"top right, flipped", {w - 60, h - 60}, 1, 300},
-      {"left edge, flipped", {-w + 60, -200}, 1, 300}, {"top left", {-w + 60, h - 60}, 0, -300},
+      {"bottom middle", {0, -h + 70}, 0, -300},
+      {"bottom right", {w - 60, -h + 70}, 0, -300},
+      {"right edge", {w - 60, 0}, 0, 300},
+      {"top right, flipped", {w - 60, h - 60}, 1, 300},
+      {"left edge, flipped", {-w + 60, -200}, 1, 300},
+      {"top left", {-w + 60, h - 60}, 0, -300},
       {"middle", {0, -200}, 0, 300},
   };
   std::vector<New_guide_Info> rows;
@@ -246,7 +249,8 @@ TEST_P(GuideCutout, HandAndBubbleStayOnTheScreenBesideATargetAtAnyEdge) {
     EXPECT_GE(txt.y, -0.5f);
     EXPECT_LE(txt.x + txt.w, GetParam().w + 0.5f);
     EXPECT_LE(txt.y + txt.h, GetParam().h + 0.5f);
-    const eng::Vec3 hs = ctrl->point_obj->GetTransform().localScale, ts = ctrl->finger_txt->Owner()->GetTransform().localScale;
+    const eng::Vec3 hs = ctrl->point_obj->GetTransform().localScale,
+                    ts = ctrl->finger_txt->Owner()->GetTransform().localScale;
     EXPECT_EQ(hs.x * ts.x, 1);
     EXPECT_EQ(hs.y * ts.y, 1);
     const SDL_FRect box = eng::ScreenRectOf(eng::RectOf(ctrl->des_txt->Owner()->Parent()));
@@ -285,6 +289,8 @@ TEST_P(GuideCutout, BubbleWithAnOversizedOffsetStaysOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, GuideCutout,
                          ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}, Shape{1080, 1920}, Shape{720, 1280},
                                            Shape{1440, 3200}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace

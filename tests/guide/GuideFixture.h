@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/TestDriver.h"
-#include "support/HeadlessGame.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RectTransform.h"
@@ -25,6 +24,7 @@
 #include "game/guide/GuidePanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/GameWidgets.h"
+#include "support/HeadlessGame.h"
 
 struct Shape {
   int w, h;
@@ -60,8 +60,8 @@ inline eng::SceneObject* StartGuideView(eng::TestDriver& driver, eng::RenderBack
 class GuideFixture {
  public:
   void Start(Shape shape) {
-    prefsDir = std::filesystem::temp_directory_path() / ("hs_guide_" + std::to_string(::getpid()) + "_" +
-                                                         std::to_string(counter++));
+    prefsDir = std::filesystem::temp_directory_path() /
+               ("hs_guide_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(prefsDir);
     eng::Prefs::ConfigureShared({prefsDir});
     eng::Prefs::Shared().DeleteAll();
@@ -96,7 +96,8 @@ class GuideFixture {
   }
   GuidePanel* Panel() { return gm->Panel(); }
   // A button under the UI root at a design-unit place.
-  eng::Button* MakeButton(const std::string& name, eng::Point2 pos, eng::Point2 size, eng::SceneObject* parent = nullptr) {
+  eng::Button* MakeButton(const std::string& name, eng::Point2 pos, eng::Point2 size,
+                          eng::SceneObject* parent = nullptr) {
     eng::SceneObject* o = eng::SceneObject::Create(name, parent ? parent : uiRoot);
     auto* rt = o->AddComponent<eng::RectTransform>();
     rt->SetAnchoredPosition(pos);

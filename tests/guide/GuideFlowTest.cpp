@@ -49,7 +49,8 @@ class GuidePanelSteps : public GuideFlow {
  protected:
   void SetUp() override {
     Start({750, 1624});
-    LoadTable({GuideRow(20003, 20004, "点击查看"), GuideRow(20004, 20005, "", 0, "GuideInfoPanel"), GuideRow(20005, 0)});
+    LoadTable(
+        {GuideRow(20003, 20004, "点击查看"), GuideRow(20004, 20005, "", 0, "GuideInfoPanel"), GuideRow(20005, 0)});
     btn = MakeButton("order_btn", {0, 300}, {120, 120});
     gm->RegGuideInfo(20003, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
   }
@@ -63,13 +64,13 @@ TEST_F(GuidePanelSteps, PanelShownAfterTheChecksStillStartsItsStepAndTheSkipCome
   ASSERT_TRUE(SkipShown());
   gm->ContinueGuide();  // the panel is slow to come (a slow answer or load)
   EXPECT_FALSE(SkipShown());
-  driver.RunFor(1.5);   // the ten checks are over
+  driver.RunFor(1.5);  // the ten checks are over
   EXPECT_EQ(gm->curGuideId, 20003);
   EXPECT_FALSE(SkipShown());
-  driver.RunFor(5.0);   // the player is not held behind an overlay without a way out
+  driver.RunFor(5.0);  // the player is not held behind an overlay without a way out
   EXPECT_TRUE(SkipShown());
   OpenCard();
-  Settle(60);           // loaded, its opening animation over
+  Settle(60);  // loaded, its opening animation over
   EXPECT_EQ(gm->curGuideId, 20004);
   EXPECT_EQ(TimesShown(20004), 1);
   driver.RunFor(1.0);
@@ -116,7 +117,7 @@ TEST_F(GuideFlow, AdvanceListenerOfAnEarlierStepDoesNotMoveALaterOne) {
   EXPECT_EQ(gm->curGuideId, 30004);
   plot->onClick.Invoke();  // still bound from 30001
   EXPECT_EQ(gm->curGuideId, 30004);
-  EXPECT_EQ(own, 2);       // its own action each time
+  EXPECT_EQ(own, 2);  // its own action each time
   Panel()->mCtrl->next_btn->onClick.Invoke();
   EXPECT_EQ(gm->curGuideId, 30005);
 }
@@ -263,7 +264,7 @@ TEST_F(GuideFlow, FirstStepOpensThePanelAndRecordsHistoryNewestFirst) {
   EXPECT_TRUE(Has("user_guide {\"guide_id\":10001,\"guide_state\":0}"));
   gm->ContinueGuide();  // 20002 has no panel: at once
   EXPECT_EQ(gm->curGuideId, 20002);
-  gm->DoGuide(10001);   // reached before
+  gm->DoGuide(10001);  // reached before
   EXPECT_TRUE(Has("user_guide {\"guide_id\":10001,\"guide_state\":1}"));
   EXPECT_EQ(eng::Prefs::Shared().GetString(GuideManager::kHistoryKey), "10001_20002_10001");
   EXPECT_EQ(records, (std::vector<int>{10001, 20002, 10001}));
@@ -315,7 +316,7 @@ TEST_F(GuideFlow, StepWithoutCaptionShowsContinueAndNoHand) {
 
   eng::Button* btn = MakeButton("orderbg_btn", {0, 300}, {300, 100});
   gm->RegGuideInfo(20002, GuideInfo(eng::RectOf(btn->Owner()), btn, false, nullptr));
-  driver.Step(1);  // laid out, as a registered control on screen is
+  driver.Step(1);                        // laid out, as a registered control on screen is
   p->mCtrl->next_btn->onClick.Invoke();  // continue: to 20002, which has a caption
   Settle();
   EXPECT_EQ(gm->curGuideId, 20002);

@@ -49,7 +49,8 @@ TEST_F(GuideInfoCard, TextsAndCaptionByType) {
   struct Case {
     int type;
     std::string caption;
-  } cases[] = {{1, "去种植"}, {2, "去升级"}, {3, "去完成"}, {4, "去制作"}, {9, "去完成"}};  // 9: the template's own caption
+  } cases[] = {
+      {1, "去种植"}, {2, "去升级"}, {3, "去完成"}, {4, "去制作"}, {9, "去完成"}};  // 9: the template's own caption
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     GuideInfoPanel* p = Open(c.type);

@@ -94,8 +94,8 @@ TEST_P(GuideSteps, FirstStepsOfTheServerChainByTaps) {
   Settle(30);
   Shot("20003_order_button");
   Tap(eng::ScreenRectOf(Rect("order_btn")));
-  EXPECT_EQ(orderClicks, 1);            // its own action ran
-  EXPECT_EQ(gm->curGuideId, 20003);     // 20004 waits for the order panel, which is not in this test
+  EXPECT_EQ(orderClicks, 1);         // its own action ran
+  EXPECT_EQ(gm->curGuideId, 20003);  // 20004 waits for the order panel, which is not in this test
   EXPECT_TRUE(gm->isGuiding);
 
   // The sow bubble, as the plot list shows it, over the first plot.
@@ -165,6 +165,8 @@ TEST_P(GuideSteps, TextsOfTheChainFitTheirBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuideSteps,
                          ::testing::Values(Shape{750, 1624}, Shape{1080, 2340}, Shape{1080, 1920}, Shape{1080, 2400}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "GuideFixture.h"
-#include "support/LocalServerFixture.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
@@ -28,6 +27,7 @@
 #include "game/net/Responses.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/GameWidgets.h"
+#include "support/LocalServerFixture.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ class GuideServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     server_ = new hstest::LocalServerFixture();
-    if (!server_->Start(hstest::LocalServerOptions("hs_guide_server"), &serverError_)) serverError_ = "server: " + serverError_;
+    if (!server_->Start(hstest::LocalServerOptions("hs_guide_server"), &serverError_))
+      serverError_ = "server: " + serverError_;
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -83,7 +84,8 @@ class GuideServer : public ::testing::Test {
     req.access_token = server_->SdkToken(uid);
     int before = *count;
     CoroutineMgr::Instance()->StartCoroutine(
-        EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(NetConst::WECHAT_USER, req, [&](const LoginResponse& r) {
+        EWorkType::Net,
+        NetTools::HttpPostConnectEx<LoginResponse>(NetConst::WECHAT_USER, req, [&](const LoginResponse& r) {
           HttpHeaders::Shared().SetSessionToken(r.access_token);
           // Before the tutorial hears the login on the bus and asks for its record.
           if (splashFirst) EventManager::OnUIClose.BroadcastMessage(std::string("SplashPanel"));

@@ -1,5 +1,11 @@
 // The main panel's plot controls on the real template: which bubbles show for a plot list, and the
 // growth bars' once-a-second count-down.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
@@ -17,12 +23,6 @@
 #include "game/scene/MainPanel.h"
 #include "game/scene/SceneModule.h"
 #include "game/ui/widgets/GameWidgets.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -138,8 +138,9 @@ TEST_F(PlotControls, CountDownTicksOncePerSecondAndAsksAgainAtTheEnd) {
 TEST_F(PlotControls, GrowingTimeFollowsTheOrderLevel) {
   struct Case {
     int crop, level, seconds;
-  } cases[] = {{20001, 0, 0}, {20001, 1, 20}, {20001, 4, 20}, {20001, 5, 10}, {20001, 9, 10},
-               {20002, 3, 0} /* a schedule without "|" leaves the bar at 0 */, {29999, 1, 0}};
+  } cases[] = {{20001, 0, 0},  {20001, 1, 20}, {20001, 4, 20},
+               {20001, 5, 10}, {20001, 9, 10}, {20002, 3, 0} /* a schedule without "|" leaves the bar at 0 */,
+               {29999, 1, 0}};
   for (const auto& c : cases) EXPECT_EQ(panel.GetMaxCd(c.crop, c.level), c.seconds) << c.crop << " @" << c.level;
 }
 

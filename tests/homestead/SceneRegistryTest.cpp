@@ -1,15 +1,15 @@
 // The world-object registry: load completion, queued lookups, stacking by layer, deferred destroy.
-#include "engine/assets/AssetLoader.h"
-#include "engine/assets/AssetPaths.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/core/TestDriver.h"
-#include "game/scene/GameSceneManager.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/TestDriver.h"
+#include "game/scene/GameSceneManager.h"
 
 namespace fs = std::filesystem;
 
@@ -75,10 +75,12 @@ TEST_F(SceneRegistry, LookupsBeforeTheLoadRunInOrderWithTheirIntegers) {
   mgr->AddSceneObj<TestBuildingLogic>();
   std::vector<int> got;
   for (int i = 0; i < 3; ++i)
-    mgr->GetSceneObj<TestBuildingLogic>([&](TestBuildingLogic* l, int n) {
-      EXPECT_NE(l, nullptr);
-      got.push_back(n);
-    }, i);
+    mgr->GetSceneObj<TestBuildingLogic>(
+        [&](TestBuildingLogic* l, int n) {
+          EXPECT_NE(l, nullptr);
+          got.push_back(n);
+        },
+        i);
   EXPECT_TRUE(got.empty()) << "a load never completes inside the call";
   driver.Step(5);
   EXPECT_EQ(got, (std::vector<int>{0, 1, 2}));

@@ -1,6 +1,12 @@
 // Toasts of one harvest ("小麦+2", the red packets, a failed advert) over the order-completion box:
 // they start a quarter second apart in the order queued, never cover one another while they rise,
 // and are drawn above every panel.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/render/RectTransform.h"
@@ -14,12 +20,6 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/GameWidgets.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -98,8 +98,8 @@ TEST_F(Toasts, SuccessiveToastsRiseApartInTheOrderQueued) {
       if (!startedAt.count(t.text)) startedAt[t.text] = now, startY[t.text] = t.y;
     for (size_t i = 1; i < shown.size(); ++i) {
       // The older toast stays above the newer one, a full toast apart.
-      EXPECT_GE(shown[i - 1].y - shown[i].y, shown[i].height) << "frame " << frame << ": \"" << shown[i - 1].text
-                                                             << "\" over \"" << shown[i].text << "\"";
+      EXPECT_GE(shown[i - 1].y - shown[i].y, shown[i].height)
+          << "frame " << frame << ": \"" << shown[i - 1].text << "\" over \"" << shown[i].text << "\"";
     }
   }
   ASSERT_EQ(startedAt.size(), 3u);

@@ -1,6 +1,10 @@
 // The development build's "清除数据" button floats over the homestead on every screen: nothing the
 // player taps may lie under it (a main panel button, a plot bubble, a building or plot in the world),
 // on each phone shape the game supports, notch and home bar included.
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/TestDriver.h"
@@ -13,14 +17,10 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/View.h"
-#include "game/core/launch/Launcher.h"
 #include "game/core/launch/LaunchComponents.h"
+#include "game/core/launch/Launcher.h"
 #include "game/scene/SceneModule.h"
 #include "game/ui/widgets/GameWidgets.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -71,7 +71,8 @@ class ToolButtonPlacement : public ::testing::TestWithParam<Phone> {
       const eng::Vec3 at = plot->GetTransform().position();
       const eng::Point2 screen = eng::Camera::World()->WorldToScreenPoint({at.x, at.y});
       eng::Point2 local;
-      ASSERT_TRUE(eng::ScreenPointToLocalPointInRectangle(eng::RectOf(bubble->Parent()), screen, eng::Camera::UI(), &local));
+      ASSERT_TRUE(
+          eng::ScreenPointToLocalPointInRectangle(eng::RectOf(bubble->Parent()), screen, eng::Camera::UI(), &local));
       bubble->GetTransform().localPosition = {local.x, local.y + 115, 0};
       bubble->SetActive(true);
     }
@@ -124,6 +125,8 @@ TEST_P(ToolButtonPlacement, NothingToTapUnderTheClearButton) {
 INSTANTIATE_TEST_SUITE_P(Phones, ToolButtonPlacement,
                          ::testing::Values(Phone{750, 1624, {}}, Phone{1080, 1920, {}}, Phone{1080, 2400, {}},
                                            Phone{1080, 2340, {0, 90, 0, 60}}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace

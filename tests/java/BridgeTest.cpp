@@ -89,7 +89,9 @@ TEST(JavaBridge, StaticCallsConvertEveryArgumentKind) {
   EXPECT_EQ(p.CallStatic<int32_t>("length", JavaNull{"java/lang/String"}), -1);
   EXPECT_EQ(p.CallStatic<std::string>("describe", nullptr), "null");
   // Bytes that are not UTF-8 reach Java as replacement characters instead of breaking the call.
-  EXPECT_EQ(p.CallStatic<int32_t>("length", std::string("a\xff\xfe" "b")), 4);
+  EXPECT_EQ(p.CallStatic<int32_t>("length", std::string("a\xff\xfe"
+                                                        "b")),
+            4);
 }
 
 TEST(JavaBridge, InstancesFieldsAndObjectResults) {
@@ -101,14 +103,16 @@ TEST(JavaBridge, InstancesFieldsAndObjectResults) {
   JavaObject made = p.CallStaticObject("make", "com.homestead.standin.Probe", "m-");
   EXPECT_EQ(made.TypeName(), "com/homestead/standin/Probe");
   EXPECT_EQ(made.Call<std::string>("join", "x", "y"), "m-xy");
-  EXPECT_EQ(p.CallStatic<std::string>("describe", made.As("java/lang/Object")).rfind("com.homestead.standin.Probe:", 0), 0u);
+  EXPECT_EQ(p.CallStatic<std::string>("describe", made.As("java/lang/Object")).rfind("com.homestead.standin.Probe:", 0),
+            0u);
 
   p.SetStatic<int32_t>("counter", 41);
   o.Call("touch", "a", "b");
   EXPECT_EQ(p.GetStatic<int32_t>("counter"), 42);
   EXPECT_EQ(p.GetStatic<std::string>("label"), "probe");
   EXPECT_EQ(p.GetStatic<int64_t>("big"), int64_t{1} << 40);
-  JavaObject activity = JavaClass("com.homestead.engine.GamePlayer").GetStaticObject("currentActivity", "android.app.Activity");
+  JavaObject activity =
+      JavaClass("com.homestead.engine.GamePlayer").GetStaticObject("currentActivity", "android.app.Activity");
   EXPECT_FALSE(activity.IsNull());
   EXPECT_EQ(activity.TypeName(), "android/app/Activity");
 }

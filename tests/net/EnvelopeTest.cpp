@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
+
 #include "game/net/Envelope.h"
 #include "game/net/Responses.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using rec::AnswerKind;
 
 TEST(Envelope, Status200AsNumberOrStringSucceeds) {
-  for (const char* body : {R"({"status":200,"message":"","data":{"reward":12}})",
-                           R"({"status":"200","data":{"reward":12}})"}) {
+  for (const char* body :
+       {R"({"status":200,"message":"","data":{"reward":12}})", R"({"status":"200","data":{"reward":12}})"}) {
     auto a = rec::DecodeEnveloped<OrderCompleteResponse>(body);
     ASSERT_EQ(a.kind, AnswerKind::Record) << body << " " << a.error;
     EXPECT_EQ(a.record.reward, 12);

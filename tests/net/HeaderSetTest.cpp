@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"
 #include "engine/core/Log.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaderSet.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST(HttpHeaderSet, LogLinesNeverShowTheToken) {
 TEST(AppConfig, SettingsTextWithDefaultsAndNormalisedHost) {
   AppConfig c;
   std::string error;
-  ASSERT_TRUE(AppConfig::FromText(R"({"productId":"54321","uri":"https://game.example:9443/","extra":1})", c, &error)) << error;
+  ASSERT_TRUE(AppConfig::FromText(R"({"productId":"54321","uri":"https://game.example:9443/","extra":1})", c, &error))
+      << error;
   EXPECT_EQ(c.productId, "54321");
   EXPECT_EQ(c.channel, "other");
   EXPECT_EQ(c.uri, "game.example:9443");

@@ -1,9 +1,6 @@
 #pragma once
 // Sends one request through the real HTTP client and hands the answer to the transport's answer
 // handling, recording what reached the callbacks and the bus.
-#include "engine/http/HttpClient.h"
-#include "game/net/NetTools.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,13 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/http/HttpClient.h"
+#include "game/net/NetTools.h"
+
 namespace nettest {
 
 struct RecordingSink {
   static inline int broadcasts = 0;
   static inline std::vector<std::pair<int, std::string>> protocolErrors;
   template <class T>
-  static void Broadcast(const T&) { ++broadcasts; }
+  static void Broadcast(const T&) {
+    ++broadcasts;
+  }
   static void ProtocolError(int status, const std::string& message) { protocolErrors.emplace_back(status, message); }
   static void Reset() {
     broadcasts = 0;

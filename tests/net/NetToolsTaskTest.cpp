@@ -1,4 +1,12 @@
 // The request operations as tasks in the frame loop: started, stopped, answered out of order.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "TlsFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,14 +21,6 @@
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-#include "TlsFixture.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <stdexcept>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -40,7 +40,9 @@ std::vector<std::string>& Trace() {
 
 struct TraceSink {
   template <class T>
-  static void Broadcast(const T&) { Trace().push_back("broadcast"); }
+  static void Broadcast(const T&) {
+    Trace().push_back("broadcast");
+  }
   static void ProtocolError(int status, const std::string& message) {
     Trace().push_back("error " + std::to_string(status) + " " + message);
   }
@@ -189,10 +191,11 @@ TEST_F(NetToolsTasks, PlainPostDecodesTheWholeBody) {
   beat.logout_time = 1700000000;
   UserDataResponse seen;
   bool done = false;
-  host_->StartTask(NetTools::HttpPostConnect<UserDataResponse, TraceSink>("/beat", beat, [&](const UserDataResponse& r) {
-    seen = r;
-    done = true;
-  }));
+  host_->StartTask(
+      NetTools::HttpPostConnect<UserDataResponse, TraceSink>("/beat", beat, [&](const UserDataResponse& r) {
+        seen = r;
+        done = true;
+      }));
   ASSERT_TRUE(StepUntil([&] { return done; }));
   EXPECT_EQ(seen.status, 200);
   EXPECT_EQ(seen.message, R"({"logout_time":1700000000})");
@@ -201,8 +204,10 @@ TEST_F(NetToolsTasks, PlainPostDecodesTheWholeBody) {
 
 TEST_F(NetToolsTasks, StoppedTaskCancelsItsRequestAndCallsNobody) {
   int calls = 0;
-  eng::TaskHandle h = host_->StartTask(NetTools::HttpGetConnectEx<GameManagerEmpty, TraceSink>(
-      "/hang", [&](const GameManagerEmpty&) { ++calls; }, [&](const std::string&) { ++calls; }), 9);
+  eng::TaskHandle h =
+      host_->StartTask(NetTools::HttpGetConnectEx<GameManagerEmpty, TraceSink>(
+                           "/hang", [&](const GameManagerEmpty&) { ++calls; }, [&](const std::string&) { ++calls; }),
+                       9);
   driver_.Step(3);
   EXPECT_EQ(eng::HttpClient::Shared().InFlight(), 1u);
   host_->StopTasks(9);
@@ -267,7 +272,8 @@ TEST_F(NetToolsOnTheBus, ClearingTheNetGroupStopsEveryRequest) {
   auto count = [&](const GameManagerEmpty&) { ++calls; };
   auto fail = [&](const std::string&) { ++calls; };
   for (int i = 0; i < 3; ++i)
-    CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<GameManagerEmpty>("/hang", count, fail));
+    CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                             NetTools::HttpGetConnectEx<GameManagerEmpty>("/hang", count, fail));
   driver_.Step(2);
   EXPECT_EQ(eng::HttpClient::Shared().InFlight(), 3u);
   CoroutineMgr::Instance()->ClearCoroutines(EWorkType::Net);
@@ -278,8 +284,9 @@ TEST_F(NetToolsOnTheBus, ClearingTheNetGroupStopsEveryRequest) {
   release_ = false;
   // A fresh request in the group afterwards works.
   int level = 0;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<OrderListResponse>("/order", [&](const OrderListResponse& r) { level = r.order_level; }));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpGetConnectEx<OrderListResponse>(
+                                               "/order", [&](const OrderListResponse& r) { level = r.order_level; }));
   ASSERT_TRUE(StepUntil([&] { return level != 0; }));
 }
 

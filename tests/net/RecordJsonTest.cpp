@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "game/net/Envelope.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,14 +12,8 @@ struct Inner {
 
 // Every field form the mapping supports.
 struct AllForms {
-  HS_FIELDS(AllForms,
-    (int, i),
-    (double, d),
-    (bool, b),
-    (std::string, s),
-    (std::vector<int>, ints),
-    (std::vector<Inner>, rows),
-    (Inner, one))
+  HS_FIELDS(AllForms, (int, i), (double, d), (bool, b), (std::string, s), (std::vector<int>, ints),
+            (std::vector<Inner>, rows), (Inner, one))
 };
 
 TEST(RecordWriter, OneMemberPerFieldInDeclarationOrder) {
@@ -79,7 +73,8 @@ TEST(RecordReader, RoundTripsEveryForm) {
 TEST(RecordReader, UnknownMembersIgnoredAbsentOnesKeepDefaults) {
   StoreListResponse r;
   auto e = rec::DecodeRecordText(
-      R"({"extra":{"deep":[1,2,{"x":null}]},"list":[{"item_id":20001,"item_count":9,"item_icon":"Icon/Item/20001.png"}]})", r);
+      R"({"extra":{"deep":[1,2,{"x":null}]},"list":[{"item_id":20001,"item_count":9,"item_icon":"Icon/Item/20001.png"}]})",
+      r);
   ASSERT_FALSE(e) << e->Text();
   ASSERT_EQ(r.list.size(), 1u);
   EXPECT_EQ(r.list[0].item_id, 20001);
@@ -135,8 +130,7 @@ TEST(RecordReader, MismatchesNameTheMemberPath) {
 
 TEST(RecordReader, LandListPathExample) {
   LandListResponse r;
-  auto e = rec::DecodeRecordText(
-      R"({"list":[{"end_time":1},{"end_time":2},{"end_time":3},{"end_time":"soon"}]})", r);
+  auto e = rec::DecodeRecordText(R"({"list":[{"end_time":1},{"end_time":2},{"end_time":3},{"end_time":"soon"}]})", r);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->Text(), "list[3].end_time: expected integer");
   EXPECT_TRUE(r.list.empty()) << "a failed list is not left half-filled";
@@ -154,7 +148,8 @@ TEST(RecordReader, InvalidJsonIsADecodeError) {
 TEST(RecordReader, NestedRowsOfResponses) {
   FoodListResponse r;
   auto e = rec::DecodeRecordText(R"({"she_shi_level":3,"list":[{"food_id":30004,"spend_time":60000,"is_unlock":true,
-      "food_require":[{"require_id":20005,"require_count":1},{"require_id":20011,"require_count":2}]}]})", r);
+      "food_require":[{"require_id":20005,"require_count":1},{"require_id":20011,"require_count":2}]}]})",
+                                 r);
   ASSERT_FALSE(e) << e->Text();
   EXPECT_EQ(r.she_shi_level, 3);
   ASSERT_EQ(r.list.size(), 1u);

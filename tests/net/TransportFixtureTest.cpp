@@ -1,5 +1,16 @@
 // Malformed and failing answers from a fixture HTTPS server, through the real HTTP client and the
 // transport's answer handling.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "NetTestSupport.h"
+#include "TlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
 #include "game/net/AppConfig.h"
@@ -7,17 +18,6 @@
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-#include "NetTestSupport.h"
-#include "TlsFixture.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -241,8 +241,8 @@ TEST_F(TransportFixture, RequestsCarryTheHeaderSetAsItIsWhenSent) {
   StoreSellRequest sell;
   sell.crop_id = 20001;
   sell.count = 2;
-  auto post = nettest::CallOnce<OrderCompleteResponse>(
-      client, NetTools::MakeRequest("POST", "/echo", rec::ToJsonText(sell)));
+  auto post =
+      nettest::CallOnce<OrderCompleteResponse>(client, NetTools::MakeRequest("POST", "/echo", rec::ToJsonText(sell)));
   ASSERT_EQ(post.callbacks, 1);
   auto seen = nlohmann::json::parse(post.record.message);
   EXPECT_EQ(seen["method"], "POST");

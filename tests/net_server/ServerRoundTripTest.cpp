@@ -1,7 +1,12 @@
 // Every endpoint family against the real game server: the request records encode as the server
 // reads them and every answer decodes strictly into its record.
-#include "ServerProcess.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
 #include "NetTestSupport.h"
+#include "ServerProcess.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "game/config/ConfigTables.h"
@@ -12,11 +17,6 @@
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -66,7 +66,8 @@ class ServerRoundTrip : public ::testing::Test {
   }
 
   void AdvanceServerClock(int seconds) {
-    eng::HttpRequest r = NetTools::MakeRequest("POST", "/dev/clock", nlohmann::json{{"advance_seconds", seconds}}.dump());
+    eng::HttpRequest r =
+        NetTools::MakeRequest("POST", "/dev/clock", nlohmann::json{{"advance_seconds", seconds}}.dump());
     auto a = nettest::CallOnce<GameManagerEmpty>(*client_, std::move(r));
     ASSERT_EQ(a.callbacks, 1) << a.failText;
   }
@@ -148,7 +149,8 @@ TEST_F(ServerRoundTrip, EveryConfigurationTableDecodesAndIndexes) {
 }
 
 int Unlocked(const std::vector<CropListData>& list) {
-  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const CropListData& d) { return d.crop_unlock != 0; }));
+  return static_cast<int>(
+      std::count_if(list.begin(), list.end(), [](const CropListData& d) { return d.crop_unlock != 0; }));
 }
 
 TEST_F(ServerRoundTrip, PlotsCropsHarvestStoreAndOrder) {
@@ -278,8 +280,11 @@ TEST_F(ServerRoundTrip, KitchenCooksAndServes) {
   unlock.type = 2;
   auto more = Post<CookerListResponse>(NetConst::LAND_LISTS_UNLOCK, unlock);
   ASSERT_EQ(more.callbacks, 1) << more.failText;
-  EXPECT_EQ(std::count_if(more.record.list.begin(), more.record.list.end(), [](const CookerData& d) { return d.crop_unlock; }),
-            std::count_if(list.record.list.begin(), list.record.list.end(), [](const CookerData& d) { return d.crop_unlock; }) + 1);
+  EXPECT_EQ(std::count_if(more.record.list.begin(), more.record.list.end(),
+                          [](const CookerData& d) { return d.crop_unlock; }),
+            std::count_if(list.record.list.begin(), list.record.list.end(), [](const CookerData& d) {
+              return d.crop_unlock;
+            }) + 1);
 }
 
 TEST_F(ServerRoundTrip, CourtyardUpgrade) {
@@ -293,8 +298,9 @@ TEST_F(ServerRoundTrip, CourtyardUpgrade) {
   up.is_free = true;
   auto upgraded = Post<CourtyardDataResponse>(NetConst::COURTYARDS_LIST, up);
   ASSERT_EQ(upgraded.callbacks, 1) << upgraded.failText;
-  auto row = std::find_if(upgraded.record.list.begin(), upgraded.record.list.end(),
-                          [&](const CourtyardDataResponse::ListData& d) { return d.sheshi_id == facility.sheshi_id + 1; });
+  auto row =
+      std::find_if(upgraded.record.list.begin(), upgraded.record.list.end(),
+                   [&](const CourtyardDataResponse::ListData& d) { return d.sheshi_id == facility.sheshi_id + 1; });
   ASSERT_NE(row, upgraded.record.list.end());
   EXPECT_EQ(row->sheshi_level, facility.sheshi_level + 1);
 }
@@ -407,8 +413,8 @@ TEST_F(ServerRoundTrip, LoginAndRefreshThroughTasksAndTheBus) {
   int loginsOnBus = 0;
   EventManager::RegSprotoEvent<LoginResponse>([&](const LoginResponse&) { ++loginsOnBus; });
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(NetConst::WECHAT_USER, req,
-                                                                 [&](const LoginResponse& r) { session = r.access_token; }));
+      EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(
+                          NetConst::WECHAT_USER, req, [&](const LoginResponse& r) { session = r.access_token; }));
   ASSERT_TRUE(step([&] { return loginsOnBus == 1; }));
   ASSERT_FALSE(session.empty());
   HttpHeaders::Shared().SetSessionToken(session);
@@ -416,18 +422,20 @@ TEST_F(ServerRoundTrip, LoginAndRefreshThroughTasksAndTheBus) {
   // Nobody passes a callback; the balances reach the listener through the bus.
   int coins = -1;
   EventManager::RegSprotoEvent<UserDataResponse>([&](const UserDataResponse& r) { coins = r.copper_coin; });
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER));
   ASSERT_TRUE(step([&] { return coins >= 0; }));
   EXPECT_EQ(coins, 500);
 
   // A refused action reaches OnNetProtocolError only.
   std::vector<int> refusals;
-  EventManager::OnNetProtocolError.AddEventListener([&](const int& status, const std::string&) { refusals.push_back(status); });
+  EventManager::OnNetProtocolError.AddEventListener(
+      [&](const int& status, const std::string&) { refusals.push_back(status); });
   GainPlantRequest empty;
   empty.shouhuo_type = 1;
   empty.shouhuo_id = 101;
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
-                                           NetTools::HttpPostConnectEx<GainPlantResponse>(NetConst::LAND_GAIN_CROP, empty));
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpPostConnectEx<GainPlantResponse>(NetConst::LAND_GAIN_CROP, empty));
   ASSERT_TRUE(step([&] { return !refusals.empty(); }));
   EXPECT_NE(refusals[0], 200);
   EventManager::ClearAllEvent();

@@ -1,7 +1,10 @@
 // Customers in the running game: spawning by the courtyard's timings, the lanes and draw order,
 // the pool, and purchases paid by the server, day and night.
-#include "GameWorld.h"
+#include <cmath>
+#include <map>
+#include <set>
 
+#include "GameWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/resource/PoolManager.h"
@@ -9,10 +12,6 @@
 #include "game/scene/MainSceneLogic.h"
 #include "game/scene/npc/NPCController.h"
 #include "game/scene/npc/NPCManager.h"
-
-#include <cmath>
-#include <map>
-#include <set>
 
 namespace {
 

@@ -2,9 +2,12 @@
 // The real game, headless, against the real game server (development mode, own port and files)
 // and the Java stand-in: one world per test process (a process has one VM), brought into the
 // homestead once and then driven by the tests through its panels.
-#include "support/HeadlessGame.h"
-#include "support/LeaveAfterTests.h"
-#include "support/LocalServerFixture.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,13 +22,9 @@
 #include "game/net/HttpHeaders.h"
 #include "game/scene/MainPanel.h"
 #include "game/ui/UIManager.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <functional>
-#include <string>
+#include "support/HeadlessGame.h"
+#include "support/LeaveAfterTests.h"
+#include "support/LocalServerFixture.h"
 
 namespace hstest {
 
@@ -64,9 +63,9 @@ class GameWorld {
   }
   // Closes every panel but the main panel and the tips layer.
   void CloseExtraPanels() {
-    for (const char* name : {"PlantPanel", "PlantListUnlockPanel", "UnlockPlantPanel", "PlantAcceleratePanel",
-                             "OrderDetailPanel", "OrderCompletePanel", "CoinNotEnoughPanel", "SurprisePanel",
-                             "CommonTipsPanel", "OfflineRewardPanel"})
+    for (const char* name :
+         {"PlantPanel", "PlantListUnlockPanel", "UnlockPlantPanel", "PlantAcceleratePanel", "OrderDetailPanel",
+          "OrderCompletePanel", "CoinNotEnoughPanel", "SurprisePanel", "CommonTipsPanel", "OfflineRewardPanel"})
       if (UIManager::Instance()->GetUI(name)) UIManager::Instance()->CloseUI(name);
     RunFrames(3);
   }
@@ -119,7 +118,8 @@ class GameWorld {
     std::string e;
     eng::View::WaitForDecodes();
     driver.Step(2);
-    if (!eng::View::SaveScreenshot((out / (name + ".png")).string(), &e)) ADD_FAILURE() << "screenshot " << name << ": " << e;
+    if (!eng::View::SaveScreenshot((out / (name + ".png")).string(), &e))
+      ADD_FAILURE() << "screenshot " << name << ": " << e;
   }
 
   ~GameWorld() { Shutdown(); }

@@ -1,7 +1,6 @@
 // The order panels in the running game: the detail rows, the completion reward and the coin
 // shortage, from the records they are opened with.
 #include "GameWorld.h"
-
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

@@ -3,7 +3,6 @@
 // see as broken: a panel that never shows, labels pushed off the screen, effects far from the
 // control they belong to.
 #include "GameWorld.h"
-
 #include "engine/render/Camera.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/UICircularScrollView.h"
@@ -37,8 +36,7 @@ SDL_FRect OnScreen(eng::SceneObject* node) { return eng::ScreenRectOf(eng::RectO
 class HomesteadPanelShots : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
-    if (GameWorld::Built() &&
-        (GameWorld::screenWidth != GetParam().w || GameWorld::screenHeight != GetParam().h))
+    if (GameWorld::Built() && (GameWorld::screenWidth != GetParam().w || GameWorld::screenHeight != GetParam().h))
       GTEST_SKIP() << "this process already runs the game on another screen; ctest runs each shape alone";
     GameWorld::screenWidth = GetParam().w;
     GameWorld::screenHeight = GetParam().h;
@@ -262,8 +260,12 @@ TEST_P(HomesteadPlacement, WorldEffectsAndBubblesSitOnTheirControls) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HomesteadPlacement,
                          ::testing::Values(Shape{750, 1624}, Shape{1080, 1920}, Shape{1080, 2400}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 INSTANTIATE_TEST_SUITE_P(Screens, HomesteadPanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2400}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Planting in the running game: the crop list and its lock state, sowing, buying a crop, the
 // plot unlock and the speed-up, each checked on screen and in the server's stored state.
-#include "GameWorld.h"
+#include <algorithm>
+#include <set>
 
+#include "GameWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UICircularScrollView.h"
 #include "game/core/EventManager.h"
@@ -14,9 +16,6 @@
 #include "game/panels/production/UnlockPlantPanel.h"
 #include "game/scene/MainPanelFunction.h"
 #include "game/scene/PanelParameters.h"
-
-#include <algorithm>
-#include <set>
 
 namespace {
 

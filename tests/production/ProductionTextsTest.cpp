@@ -1,9 +1,9 @@
 // Texts and prices of the planting and order panels, alone.
+#include <gtest/gtest.h>
+
 #include "game/net/RecordJson.h"
 #include "game/panels/production/OrderRecords.h"
 #include "game/panels/production/ProductionTexts.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,10 +13,13 @@ TEST(ProductionTexts, GrowTimeFollowsTheOrderLevel) {
     int level;
     const char* text;
   } cases[] = {
-      {"1_30000|5_90000", 1, "成熟时间：30秒"},   {"1_30000|5_90000", 4, "成熟时间：30秒"},
+      {"1_30000|5_90000", 1, "成熟时间：30秒"},
+      {"1_30000|5_90000", 4, "成熟时间：30秒"},
       {"1_30000|5_90000", 5, "成熟时间：1分钟"},  // 90 s truncates to whole minutes
-      {"1_30000|5_90000", 9, "成熟时间：1分钟"},  {"1_60000", 1, "成熟时间：1分钟"},
-      {"1_59999", 1, "成熟时间：59秒"},           {"1_59000", 3, "成熟时间：59秒"},
+      {"1_30000|5_90000", 9, "成熟时间：1分钟"},
+      {"1_60000", 1, "成熟时间：1分钟"},
+      {"1_59999", 1, "成熟时间：59秒"},
+      {"1_59000", 3, "成熟时间：59秒"},
       {"1_10000|6_8000|12_6000", 12, "成熟时间：6秒"},
       {"3_30000", 2, ""},  // no entry applies yet
       {"", 1, ""},

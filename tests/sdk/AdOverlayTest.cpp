@@ -22,7 +22,9 @@ class Overlay : public SdkTest {
     renderer = eng::Renderer::Create(ro, &err);
     ASSERT_TRUE(renderer) << err;
     driver = std::make_unique<eng::TestDriver>(1.0 / 30);
-    driver->GetEngine().AddPhaseHook(eng::Phase::RenderWorld, [this] { renderer->Clear(eng::Color{0.55f, 0.78f, 0.45f, 1}); });
+    driver->GetEngine().AddPhaseHook(eng::Phase::RenderWorld, [this] {
+      renderer->Clear(eng::Color{0.55f, 0.78f, 0.45f, 1});
+    });
     overlay = std::make_unique<eng::AdOverlay>(driver->GetEngine(), renderer.get());
   }
   void TearDown() override {
@@ -114,9 +116,9 @@ TEST_F(Overlay, ClosingARewardedVideoEarlyEarnsNothing) {
 }
 
 TEST_F(Overlay, InterstitialSplashAndFeed) {
-  AdService::Instance()->LoadAndShow(EAdType::Interstitial, AdParamBuilder().SetAdId("p0000000000i01").SetAdType("3"),
-                                    [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr,
-                                    [&] { events.push_back("close"); });
+  AdService::Instance()->LoadAndShow(
+      EAdType::Interstitial, AdParamBuilder().SetAdId("p0000000000i01").SetAdType("3"),
+      [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr, [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
   Seconds(0.5);
   Screenshot("ad_interstitial.png");
@@ -126,9 +128,9 @@ TEST_F(Overlay, InterstitialSplashAndFeed) {
 
   events.clear();
   Set("ad.splash_seconds", "3");
-  AdService::Instance()->LoadAndShow(EAdType::Splash, AdParamBuilder().SetAdId("p0000000000s01").SetAdType("0"),
-                                    [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr,
-                                    [&] { events.push_back("close"); });
+  AdService::Instance()->LoadAndShow(
+      EAdType::Splash, AdParamBuilder().SetAdId("p0000000000s01").SetAdType("0"),
+      [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr, [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
   Seconds(3.2);
   ASSERT_TRUE(Frames([&] { return events.size() >= 2; })) << "a splash closes itself after its count-down";
@@ -136,11 +138,13 @@ TEST_F(Overlay, InterstitialSplashAndFeed) {
 
   events.clear();
   bool loaded = false;
-  AdService::Instance()->Load(EAdType::Feed, AdParamBuilder().SetAdId("p0000000000f01").SetAdType("2").SetViewSize({25, 1300, 700, 200}),
-                             [&](bool b) { loaded = b; }, false);
+  AdService::Instance()->Load(
+      EAdType::Feed, AdParamBuilder().SetAdId("p0000000000f01").SetAdType("2").SetViewSize({25, 1300, 700, 200}),
+      [&](bool b) { loaded = b; }, false);
   ASSERT_TRUE(Frames([&] { return loaded; }));
-  AdService::Instance()->Show("p0000000000f01", false, nullptr, [&] { events.push_back("shown"); }, nullptr,
-                             [&] { events.push_back("close"); });
+  AdService::Instance()->Show(
+      "p0000000000f01", false, nullptr, [&] { events.push_back("shown"); }, nullptr,
+      [&] { events.push_back("close"); });
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
   Seconds(0.2);
   Screenshot("ad_feed.png");

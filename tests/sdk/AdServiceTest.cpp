@@ -30,7 +30,8 @@ class Ads : public SdkTest {
 };
 
 TEST_F(Ads, RewardedVideoReportsSuccessOnlyWhenTheRewardIsVerified) {
-  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000a1", "1"), Result(), Note("click"), Note("close"));
+  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000a1", "1"), Result(), Note("click"),
+                                     Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; }));
   Settle();
   EXPECT_EQ(events, (std::vector<std::string>{"result:true", "close"}));
@@ -47,7 +48,8 @@ TEST_F(Ads, RewardedVideoReportsSuccessOnlyWhenTheRewardIsVerified) {
 
 TEST_F(Ads, ClosingARewardedVideoEarlyOnlyCloses) {
   Set("ad.auto_skip", "true");
-  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000a2", "1"), Result(), nullptr, Note("close"));
+  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000a2", "1"), Result(), nullptr,
+                                     Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
   Settle();
   EXPECT_EQ(events, (std::vector<std::string>{"close"}));
@@ -55,7 +57,8 @@ TEST_F(Ads, ClosingARewardedVideoEarlyOnlyCloses) {
 
 TEST_F(Ads, FailedInterstitialReportsFalseOnceAndNeverCloses) {
   Set("ad.fill", "fail");
-  AdService::Instance()->LoadAndShow(EAdType::Interstitial, Placement("p00000000000b1", "3"), Result(), nullptr, Note("close"));
+  AdService::Instance()->LoadAndShow(EAdType::Interstitial, Placement("p00000000000b1", "3"), Result(), nullptr,
+                                     Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
   Settle();
   EXPECT_EQ(events, (std::vector<std::string>{"result:false"}));
@@ -63,7 +66,8 @@ TEST_F(Ads, FailedInterstitialReportsFalseOnceAndNeverCloses) {
 }
 
 TEST_F(Ads, InterstitialSucceedsWhenShown) {
-  AdService::Instance()->LoadAndShow(EAdType::Interstitial, Placement("p00000000000b2", "3"), Result(), nullptr, Note("close"));
+  AdService::Instance()->LoadAndShow(EAdType::Interstitial, Placement("p00000000000b2", "3"), Result(), nullptr,
+                                     Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; }));
   EXPECT_EQ(events, (std::vector<std::string>{"result:true", "close"}));
 }
@@ -107,7 +111,8 @@ TEST_F(Ads, PreloadRetriesUntilMaxLoadThenGivesUpOnce) {
 
 TEST_F(Ads, DisabledAdvertsFailEveryLoadWithoutAJavaCall) {
   SdkMain::Instance()->sdkConfig.AdEnable = false;
-  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000d1", "1"), Result(), nullptr, Note("close"));
+  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000d1", "1"), Result(), nullptr,
+                                     Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
   EXPECT_EQ(events, (std::vector<std::string>{"result:false"}));
   EXPECT_EQ(CallCount("RewardAdLoad"), 0);
@@ -115,9 +120,11 @@ TEST_F(Ads, DisabledAdvertsFailEveryLoadWithoutAJavaCall) {
 
 TEST_F(Ads, ALoadedPlacementStartsNoLoadAndReportsNothing) {
   bool loaded = false;
-  AdService::Instance()->Load(EAdType::Interstitial, Placement("p00000000000e1", "3"), [&](bool b) { loaded = b; }, false);
+  AdService::Instance()->Load(
+      EAdType::Interstitial, Placement("p00000000000e1", "3"), [&](bool b) { loaded = b; }, false);
   ASSERT_TRUE(PumpUntil([&] { return loaded; }));
-  AdService::Instance()->LoadAndShow(EAdType::Interstitial, Placement("p00000000000e1", "3"), Result(), nullptr, nullptr);
+  AdService::Instance()->LoadAndShow(EAdType::Interstitial, Placement("p00000000000e1", "3"), Result(), nullptr,
+                                     nullptr);
   Settle();
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(CallCount("InterstitialAdLoad"), 1);
@@ -126,7 +133,8 @@ TEST_F(Ads, ALoadedPlacementStartsNoLoadAndReportsNothing) {
 
 TEST_F(Ads, FeedAdvertClosesOnlyWhileShowing) {
   bool loaded = false;
-  AdService::Instance()->Load(EAdType::Feed, Placement("p00000000000f1", "2"), [&](bool b) { loaded = b; }, false);
+  AdService::Instance()->Load(
+      EAdType::Feed, Placement("p00000000000f1", "2"), [&](bool b) { loaded = b; }, false);
   ASSERT_TRUE(PumpUntil([&] { return loaded; }));
   const std::string feed = LastCall("FeedAdLoad");
   const std::string tail = "|300|100|activity|com.homestead.player.AdCallBackEx";
@@ -146,7 +154,8 @@ TEST_F(Ads, FeedAdvertClosesOnlyWhileShowing) {
 
 TEST_F(Ads, ShowWithRepeatLoadsAgainAfterDismissal) {
   bool loaded = false;
-  AdService::Instance()->Load(EAdType::Reward, Placement("p00000000000g1", "1"), [&](bool b) { loaded = b; }, false);
+  AdService::Instance()->Load(
+      EAdType::Reward, Placement("p00000000000g1", "1"), [&](bool b) { loaded = b; }, false);
   ASSERT_TRUE(PumpUntil([&] { return loaded; }));
   AdService::Instance()->Show("p00000000000g1", true, Note("reward"), Note("show"), nullptr, Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return events.size() >= 3; }));
@@ -158,11 +167,13 @@ TEST_F(Ads, ShowWithRepeatLoadsAgainAfterDismissal) {
 
 TEST_F(Ads, TrackingWhenSwitchedOn) {
   AdService::Instance()->enableTrack = true;
-  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000h1", "1"), Result(), nullptr, Note("close"));
+  AdService::Instance()->LoadAndShow(EAdType::Reward, Placement("p00000000000h1", "1"), Result(), nullptr,
+                                     Note("close"));
   ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; }));
   // trigger, show, video complete, close
   EXPECT_EQ(CallCount("SSTrack"), 4);
-  EXPECT_EQ(LastCall("SSTrack"), "ad_close|{\"ad_scene\":\"scene\",\"ad_type\":\"1\",\"major_placement_id\":\"p00000000000h1\"}");
+  EXPECT_EQ(LastCall("SSTrack"),
+            "ad_close|{\"ad_scene\":\"scene\",\"ad_type\":\"1\",\"major_placement_id\":\"p00000000000h1\"}");
 }
 
 TEST(AdParams, ListLookupsAndJson) {
@@ -173,9 +184,10 @@ TEST(AdParams, ListLookupsAndJson) {
   EXPECT_EQ(l.GetAdParamByIndex(-1), nullptr);
   EXPECT_EQ(l.GetAdParamByName("pos_b")->GetAdId(), "b");
   EXPECT_EQ(l.GetAdParamByAdId("zz"), nullptr);
-  EXPECT_EQ(AdParamBuilder().SetAdId("x").ToJson(),
-            "{\"ad_type\":\"\",\"ad_scenes_name\":\"\",\"adpos_name\":\"\",\"ad_pos_type\":\"\",\"ad_pos_type_name\":\"\","
-            "\"ad_type_name\":\"\",\"ad_style\":\"\",\"mPlacementId\":\"x\",\"ad_code_id\":\"\"}");
+  EXPECT_EQ(
+      AdParamBuilder().SetAdId("x").ToJson(),
+      "{\"ad_type\":\"\",\"ad_scenes_name\":\"\",\"adpos_name\":\"\",\"ad_pos_type\":\"\",\"ad_pos_type_name\":\"\","
+      "\"ad_type_name\":\"\",\"ad_style\":\"\",\"mPlacementId\":\"x\",\"ad_code_id\":\"\"}");
   l.Remove(*l.GetAdParamByIndex(0));
   EXPECT_EQ(l.list.size(), 1u);
   EXPECT_EQ(l.ToJson().rfind("{\"list\":[{", 0), 0u);

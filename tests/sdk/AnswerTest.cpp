@@ -64,13 +64,14 @@ TEST_F(Answers, GuestLoginStoresTheRecordBeforeTheHandlerRunsOnTheMainThread) {
   ASSERT_EQ(secret.size(), 64u);
   unsigned char mac[32];
   unsigned len = 0;
-  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()), reinterpret_cast<const unsigned char*>(body.data()),
-       body.size(), mac, &len);
+  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+       reinterpret_cast<const unsigned char*>(body.data()), body.size(), mac, &len);
   EXPECT_EQ(r.access_token.substr(dot2 + 1), Hex(mac, len));
   // The guest id belongs to the installation: a second login answers the same account.
   std::string first = r.id;
   got.reset();
-  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { got = d; }, nullptr));
+  NorvRNative::Instance()->touristLogin(
+      std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { got = d; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
   EXPECT_EQ(got->id, first);
 }
@@ -79,14 +80,16 @@ TEST_F(Answers, GuestLoginAfterWeChatKeepsTheWeChatFlagAndTakesTheGuestIdentity)
   Set("wx.nickname", "小农");
   Set("wx.headimgurl", "https://localhost/a.png");
   std::optional<TouristLoginJsonData> wx, guest;
-  NorvRNative::Instance()->vchatLogin(std::make_shared<WXCallBack>([&](const TouristLoginJsonData& d) { wx = d; }, nullptr));
+  NorvRNative::Instance()->vchatLogin(
+      std::make_shared<WXCallBack>([&](const TouristLoginJsonData& d) { wx = d; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return wx.has_value(); }));
   SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(r.loginType, 2);
   EXPECT_TRUE(r.wxLogined);
   EXPECT_EQ(r.nickname, "小农");
   EXPECT_EQ(r.headimgurl, "https://localhost/a.png");
-  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { guest = d; }, nullptr));
+  NorvRNative::Instance()->touristLogin(
+      std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { guest = d; }, nullptr));
   ASSERT_TRUE(PumpUntil([&] { return guest.has_value(); }));
   r = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(r.loginType, 1);
@@ -106,7 +109,8 @@ TEST_F(Answers, LoginFailuresAreClassifiedByTheirStatus) {
     Set("guest", "fail");
     Set("guest.status", status);
     std::optional<ELoginFailStatus> got;
-    NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>(nullptr, [&](ELoginFailStatus s) { got = s; }));
+    NorvRNative::Instance()->touristLogin(
+        std::make_shared<TouristLoginCallBack>(nullptr, [&](ELoginFailStatus s) { got = s; }));
     ASSERT_TRUE(PumpUntil([&] { return got.has_value(); })) << status;
     EXPECT_EQ(*got, expected) << status;
   }
@@ -133,16 +137,23 @@ TEST_F(Answers, WithdrawalAnswers) {
   const WithdrawSuccessInfo* info = reinterpret_cast<const WithdrawSuccessInfo*>(1);
   Set("withdraw", "empty");
   NorvRNative::Instance()->vchatWithdrawal(std::string("{\"withdraw_id\":\"3\"}"),
-                                          std::make_shared<VchatWithdrawalCallBack>(
-                                              [&](const WithdrawSuccessInfo* i) { called = true; info = i; }, nullptr));
+                                           std::make_shared<VchatWithdrawalCallBack>(
+                                               [&](const WithdrawSuccessInfo* i) {
+                                                 called = true;
+                                                 info = i;
+                                               },
+                                               nullptr));
   ASSERT_TRUE(PumpUntil([&] { return called; }));
   EXPECT_EQ(info, nullptr);
 
   Set("withdraw", "success");
   std::optional<WithdrawSuccessInfo> ok;
   NorvRNative::Instance()->vchatWithdrawal(std::string("{\"withdraw_id\":\"3\",\"change_amount\":\"3000\"}"),
-                                          std::make_shared<VchatWithdrawalCallBack>(
-                                              [&](const WithdrawSuccessInfo* i) { if (i) ok = *i; }, nullptr));
+                                           std::make_shared<VchatWithdrawalCallBack>(
+                                               [&](const WithdrawSuccessInfo* i) {
+                                                 if (i) ok = *i;
+                                               },
+                                               nullptr));
   ASSERT_TRUE(PumpUntil([&] { return ok.has_value(); }));
   EXPECT_EQ(ok->change_amount, "3000");
   EXPECT_FALSE(ok->order_id.empty());
@@ -150,8 +161,11 @@ TEST_F(Answers, WithdrawalAnswers) {
   Set("withdraw", "fail");
   Set("withdraw.status", "400002");
   std::vector<std::string> fail;
-  NorvRNative::Instance()->vchatWithdrawal(std::string("{}"), std::make_shared<VchatWithdrawalCallBack>(
-      nullptr, [&](const std::string& m, const std::string& s) { fail = {m, s}; }));
+  NorvRNative::Instance()->vchatWithdrawal(
+      std::string("{}"),
+      std::make_shared<VchatWithdrawalCallBack>(nullptr, [&](const std::string& m, const std::string& s) {
+        fail = {m, s};
+      }));
   ASSERT_TRUE(PumpUntil([&] { return !fail.empty(); }));
   EXPECT_EQ(fail, (std::vector<std::string>{"提现失败", "400002"}));
 }
@@ -200,7 +214,8 @@ TEST_F(Answers, AnUnreadableLoginAnswerIsDroppedAndLeavesTheRecord) {
   bool called = false;
   auto proxy = std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData&) { called = true; }, nullptr);
   eng::JavaObject bad = eng::JavaClass("org.json.JSONObject").New();
-  bad.CallSig<eng::JavaObject>("put", "(Ljava/lang/String;Ljava/lang/Object;)Lorg/json/JSONObject;", "data", "{not json");
+  bad.CallSig<eng::JavaObject>("put", "(Ljava/lang/String;Ljava/lang/Object;)Lorg/json/JSONObject;", "data",
+                               "{not json");
   LogCapture log;
   proxy->Invoke("onSuccess", eng::JavaArgs({eng::JavaValue{bad}}));
   Settle();

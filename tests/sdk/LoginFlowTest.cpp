@@ -24,7 +24,9 @@ TEST_F(LoginFlow, EveryPathReportsItsCodes) {
       {"not authenticated, closes", {{"auth", "close"}}, {C::LoginComplate, C::AuthenticationClose}},
       {"authenticates as adult", {{"auth.result", "18"}}, {C::LoginComplate, C::LoginComplate}},
       {"authenticates as minor, supervised", {{"auth.result", "0"}}, {C::LoginComplate, C::LoginComplate}},
-      {"authenticates as minor, supervision fails", {{"auth.result", "0"}, {"anti", "fail"}}, {C::LoginComplate, C::AntiInvalid}},
+      {"authenticates as minor, supervision fails",
+       {{"auth.result", "0"}, {"anti", "fail"}},
+       {C::LoginComplate, C::AntiInvalid}},
       {"authenticated minor sent offline",
        {{"account.real_name", "true"}, {"anti.offline_after_ms", "5"}},
        {C::LoginComplate, C::TooYoung}},
@@ -71,7 +73,8 @@ TEST_F(LoginFlow, InitSdkStoresQueryIdAndChannel) {
 TEST_F(LoginFlow, AnswersRunOnePerFrameInTheOrderTheyCame) {
   std::vector<int> order;
   auto& n = *NorvRNative::Instance();
-  for (int i = 0; i < 3; ++i) n.help(std::make_shared<HelpCompleteCallBack>([&order, i] { order.push_back(i); }, nullptr));
+  for (int i = 0; i < 3; ++i)
+    n.help(std::make_shared<HelpCompleteCallBack>([&order, i] { order.push_back(i); }, nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   for (size_t frame = 1; frame <= 3; ++frame) {

@@ -1,6 +1,6 @@
 // Every outgoing wrapper reaches the stand-in with its arguments in the documented order.
-#include "SdkFixture.h"
 #include "../support/LeaveAfterTests.h"
+#include "SdkFixture.h"
 #include "game/sdk/AndroidToEngineHelperNative.h"
 #include "game/sdk/LoginCallBacks.h"
 #include "game/sdk/NorvRNative.h"
@@ -16,12 +16,17 @@ static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new JvmEnvir
 namespace {
 template <class P>
 std::shared_ptr<P> Make() {
-  if constexpr (std::is_same_v<P, TouristLoginCallBack> || std::is_same_v<P, WXCallBack>) return std::make_shared<P>(nullptr, nullptr);
-  else if constexpr (std::is_same_v<P, VchatWithdrawalCallBack>) return std::make_shared<P>(nullptr, nullptr);
-  else if constexpr (std::is_same_v<P, NorvRiskControlSystemInitCallBack> || std::is_same_v<P, AntiAddictionCompleteCallBack>)
+  if constexpr (std::is_same_v<P, TouristLoginCallBack> || std::is_same_v<P, WXCallBack>)
+    return std::make_shared<P>(nullptr, nullptr);
+  else if constexpr (std::is_same_v<P, VchatWithdrawalCallBack>)
+    return std::make_shared<P>(nullptr, nullptr);
+  else if constexpr (std::is_same_v<P, NorvRiskControlSystemInitCallBack> ||
+                     std::is_same_v<P, AntiAddictionCompleteCallBack>)
     return std::make_shared<P>(nullptr, nullptr, nullptr);
-  else if constexpr (std::is_same_v<P, AuthenticationCompleteCallBack>) return std::make_shared<P>(nullptr, nullptr, nullptr, nullptr);
-  else return std::make_shared<P>(nullptr, nullptr);
+  else if constexpr (std::is_same_v<P, AuthenticationCompleteCallBack>)
+    return std::make_shared<P>(nullptr, nullptr, nullptr, nullptr);
+  else
+    return std::make_shared<P>(nullptr, nullptr);
 }
 
 struct Case {
@@ -56,7 +61,8 @@ TEST_F(NativeBridge, EveryCentreCallPassesItsArgumentsInOrder) {
       {"antiAddiction", [&] { n.antiAddiction(Make<AntiAddictionCompleteCallBack>()); },
        "activity|true|false|com.example.antiaddiction.callback.AntiAddictionCompleteCallBack"},
       {"authentication", [&] { n.authentication(&auth, Make<AuthenticationCompleteCallBack>()); },
-       "activity|true|false|" + authJson + "|com.example.realnameauthentication.callback.AuthenticationCompleteCallBack"},
+       "activity|true|false|" + authJson +
+           "|com.example.realnameauthentication.callback.AuthenticationCompleteCallBack"},
       {"bindPhone", [&] { n.bindPhone(Make<BindPhoneCompleteCallBack>()); },
        "activity|true|false|777|com.example.bindphone.callback.BindPhoneCompleteCallBack"},
       {"help", [&] { n.help(Make<HelpCompleteCallBack>()); },
@@ -89,15 +95,18 @@ TEST_F(NativeBridge, EveryCentreCallPassesItsArgumentsInOrder) {
   std::map<std::string, SdkJsonValue> values{{"uid", std::string("777")}, {"withdraw_id", 3}};
   eng::JavaObject obj = h.CreateJsonObject(&values);
   n.authentication(obj, Make<AuthenticationCompleteCallBack>());
-  EXPECT_EQ(LastCall("authentication"), "activity|true|false|{\"uid\":\"777\",\"withdraw_id\":\"3\"}|"
-                                        "com.example.realnameauthentication.callback.AuthenticationCompleteCallBack");
+  EXPECT_EQ(LastCall("authentication"),
+            "activity|true|false|{\"uid\":\"777\",\"withdraw_id\":\"3\"}|"
+            "com.example.realnameauthentication.callback.AuthenticationCompleteCallBack");
   n.vchatWithdrawal(obj, Make<VchatWithdrawalCallBack>());
-  EXPECT_EQ(LastCall("vchatWithdrawal"),
-            "activity|{\"uid\":\"777\",\"withdraw_id\":\"3\"}|com.example.wxwithdrawal.callback.VchatWithdrawalCallBack");
+  EXPECT_EQ(
+      LastCall("vchatWithdrawal"),
+      "activity|{\"uid\":\"777\",\"withdraw_id\":\"3\"}|com.example.wxwithdrawal.callback.VchatWithdrawalCallBack");
   n.SSTrack("ev_obj", obj);
   EXPECT_EQ(LastCall("SSTrack"), "ev_obj|{\"uid\":\"777\",\"withdraw_id\":\"3\"}");
   n.init3rdSdk(false, obj, Make<NorvRiskControlSystemInitCallBack>());
-  EXPECT_EQ(LastCall("init3rdSdk"), "activity|10001|false|{\"uid\":\"777\",\"withdraw_id\":\"3\"}|com.example.callback.InitCallBack");
+  EXPECT_EQ(LastCall("init3rdSdk"),
+            "activity|10001|false|{\"uid\":\"777\",\"withdraw_id\":\"3\"}|com.example.callback.InitCallBack");
 }
 
 TEST_F(NativeBridge, CancellingTheAccountForgetsTheWeChatLoginAtOnce) {
@@ -114,7 +123,11 @@ TEST_F(NativeBridge, GuardsRefuseWithTheirLogLinesAndMakeNoCall) {
   LogCapture log;
   const Case guarded[] = {
       {"antiAddiction", [&] { n.antiAddiction(Make<AntiAddictionCompleteCallBack>()); }, "E:风控SDK初始化失败！"},
-      {"authentication", [&] { AuthenticationJsonData a; n.authentication(&a, Make<AuthenticationCompleteCallBack>()); },
+      {"authentication",
+       [&] {
+         AuthenticationJsonData a;
+         n.authentication(&a, Make<AuthenticationCompleteCallBack>());
+       },
        "E:风控SDK初始化失败！"},
       {"bindPhone", [&] { n.bindPhone(Make<BindPhoneCompleteCallBack>()); }, "E:风控SDK初始化失败！"},
       {"equipmentJudgment", [&] { n.equipmentJudgment(Make<EquipmentControlCallBack>()); }, "E:风控SDK初始化失败！"},
@@ -124,13 +137,17 @@ TEST_F(NativeBridge, GuardsRefuseWithTheirLogLinesAndMakeNoCall) {
        "E: init3rdSdk  adparam is null"},
       {"init3rdSdk", [&] { n.init3rdSdk(true, eng::JavaObject(), Make<NorvRiskControlSystemInitCallBack>()); },
        "E: init3rdSdk  adparam is null"},
-      {"authentication", [&] { n.authentication(static_cast<const AuthenticationJsonData*>(nullptr), Make<AuthenticationCompleteCallBack>()); },
+      {"authentication",
+       [&] {
+         n.authentication(static_cast<const AuthenticationJsonData*>(nullptr), Make<AuthenticationCompleteCallBack>());
+       },
        "E:authentication  jsonData is null"},
       {"authentication", [&] { n.authentication(eng::JavaObject(), Make<AuthenticationCompleteCallBack>()); },
        "E:authentication jsonData is null"},
       {"vchatWithdrawal", [&] { n.vchatWithdrawal(std::string(), Make<VchatWithdrawalCallBack>()); },
        "E:vchatWithdrawal var1 is null"},
-      {"vchatWithdrawal", [&] { n.vchatWithdrawal(static_cast<const WxWithdrawData*>(nullptr), Make<VchatWithdrawalCallBack>()); },
+      {"vchatWithdrawal",
+       [&] { n.vchatWithdrawal(static_cast<const WxWithdrawData*>(nullptr), Make<VchatWithdrawalCallBack>()); },
        "E:vchatWithdrawal var1 is null"},
   };
   for (const auto& c : guarded) {
@@ -146,7 +163,8 @@ TEST_F(NativeBridge, GuardsRefuseWithTheirLogLinesAndMakeNoCall) {
   n.cancleAccount(Make<CancleAccountCompleteCallBack>());
   n.vchatLogin(Make<WXCallBack>());
   n.getUserAgreementUrl(Make<NotificationCallBack>());
-  for (const char* m : {"touristLogin", "init", "help", "aboutUs", "cancleAccount", "vchatLogin", "getUserAgreementUrl"})
+  for (const char* m :
+       {"touristLogin", "init", "help", "aboutUs", "cancleAccount", "vchatLogin", "getUserAgreementUrl"})
     EXPECT_EQ(CallCount(m), 1) << m;
 }
 
@@ -167,7 +185,8 @@ TEST_F(NativeBridge, HelperAndVendorCalls) {
   EXPECT_EQ(LastCall("CreateObject"), "java.lang.StringBuilder");
 
   auto& v = *ShuziNative::Instance();
-  const auto& ctx = eng::JavaClass("com.homestead.engine.GamePlayer").GetStaticObject("currentActivity", "android.app.Activity");
+  const auto& ctx =
+      eng::JavaClass("com.homestead.engine.GamePlayer").GetStaticObject("currentActivity", "android.app.Activity");
   v.ShuZiInit(ctx, "vendor-app");
   EXPECT_EQ(LastCall("Main.init"), "activity|vendor-app");
   EXPECT_EQ(v.getQueryID(ctx, "ch", "msg").rfind("q", 0), 0u);

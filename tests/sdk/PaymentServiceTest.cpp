@@ -1,10 +1,9 @@
 // The stand-in's payment service against the real local game server: its login token is accepted
 // and its signed payout report is answered by the server's own rules.
+#include <curl/curl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <curl/curl.h>
 
 #include <cstdio>
 #include <fstream>
@@ -39,10 +38,11 @@ std::string PostJson(const std::string& url, const std::string& ca, const std::v
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(c, CURLOPT_TIMEOUT, 10L);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* p, size_t sz, size_t n, void* u) {
-    static_cast<std::string*>(u)->append(p, sz * n);
-    return sz * n;
-  });
+  curl_easy_setopt(
+      c, CURLOPT_WRITEFUNCTION, +[](char* p, size_t sz, size_t n, void* u) {
+        static_cast<std::string*>(u)->append(p, sz * n);
+        return sz * n;
+      });
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
   curl_easy_perform(c);
   curl_slist_free_all(list);
@@ -52,10 +52,13 @@ std::string PostJson(const std::string& url, const std::string& ca, const std::v
 
 std::vector<std::string> WithdrawOnce(const std::string& request) {
   std::vector<std::string> got;
-  NorvRNative::Instance()->vchatWithdrawal(
-      request, std::make_shared<VchatWithdrawalCallBack>(
-                   [&](const WithdrawSuccessInfo* i) { got = {"ok", i ? i->change_amount : "none"}; },
-                   [&](const std::string& m, const std::string& s) { got = {"fail", m, s}; }));
+  NorvRNative::Instance()->vchatWithdrawal(request, std::make_shared<VchatWithdrawalCallBack>(
+                                                        [&](const WithdrawSuccessInfo* i) {
+                                                          got = {"ok", i ? i->change_amount : "none"};
+                                                        },
+                                                        [&](const std::string& m, const std::string& s) {
+                                                          got = {"fail", m, s};
+                                                        }));
   PumpUntil([&] { return !got.empty(); }, 20000);
   return got;
 }
@@ -76,13 +79,16 @@ TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
   const auto dir = DataDir() / "server";
   std::filesystem::create_directories(dir);
   const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-  Shell("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=localhost "
-      "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null");
+  Shell(
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=localhost "
+      "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " 2>/dev/null");
   ASSERT_TRUE(std::filesystem::exists(cert));
 
   // A guest login makes the stand-in's secret and a signed token.
   std::optional<TouristLoginJsonData> login;
-  NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { login = d; }, nullptr));
+  NorvRNative::Instance()->touristLogin(
+      std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { login = d; }, nullptr));
   // The stand-in answers on its own threads; a busy machine can hold it up for seconds.
   ASSERT_TRUE(PumpUntil([&] { return login.has_value(); }, 30000));
 
@@ -105,11 +111,11 @@ TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
   ASSERT_FALSE(port.empty()) << "the server did not start";
   const std::string url = "https://127.0.0.1:" + port;
 
-  std::string answer = PostJson(url + "/operate/wechat_user", cert,
-                                {"Content-Type: application/json", "userId: " + login->id, "productId: 10001",
-                                 "channel: desktop", "versions: 1.0.0"},
-                                "{\"uid\":" + login->id + ",\"product_id\":10001,\"access_token\":\"" +
-                                    login->access_token + "\"}");
+  std::string answer =
+      PostJson(url + "/operate/wechat_user", cert,
+               {"Content-Type: application/json", "userId: " + login->id, "productId: 10001", "channel: desktop",
+                "versions: 1.0.0"},
+               "{\"uid\":" + login->id + ",\"product_id\":10001,\"access_token\":\"" + login->access_token + "\"}");
   EXPECT_NE(answer.find("\"status\":200"), std::string::npos) << answer;
 
   Set("withdraw", "server");

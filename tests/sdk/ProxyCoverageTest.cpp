@@ -14,9 +14,11 @@ TEST_F(Proxies, InitAnswersCarryTheirArgumentsInOrder) {
   Set("init3rd.query_id", "qid-7");
   Set("init3rd.open_page", "true");
   std::vector<std::string> got;
-  NorvRNative::Instance()->init3rdSdk(true, "{\"list\":[]}", std::make_shared<NorvRiskControlSystemInitCallBack>(
-      [&](const std::string& q, bool page) { got.push_back("success:" + q + (page ? ":page" : ":nopage")); },
-      [&] { got.push_back("fail"); }, [&](const std::string& o) { got.push_back("oaid:" + o); }));
+  NorvRNative::Instance()->init3rdSdk(
+      true, "{\"list\":[]}",
+      std::make_shared<NorvRiskControlSystemInitCallBack>(
+          [&](const std::string& q, bool page) { got.push_back("success:" + q + (page ? ":page" : ":nopage")); },
+          [&] { got.push_back("fail"); }, [&](const std::string& o) { got.push_back("oaid:" + o); }));
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= 2; }));
   EXPECT_EQ(got, (std::vector<std::string>{"oaid:oaid-1", "success:qid-7:page"}));
 }
@@ -29,8 +31,9 @@ TEST_F(Proxies, EveryPageFailureAndTheNotificationFailureReachTheirHandlers) {
   n.help(std::make_shared<HelpCompleteCallBack>(nullptr, note("help")));
   n.aboutUs(std::make_shared<AboutUsCompleteCallBack>(nullptr, note("about")));
   n.bindPhone(std::make_shared<BindPhoneCompleteCallBack>(nullptr, note("bind")));
-  n.getUserAgreementUrl(std::make_shared<NotificationCallBack>(
-      nullptr, [&](const eng::JavaObject& o) { got.push_back("agreement:" + o.Call<std::string>("getString", "status")); }));
+  n.getUserAgreementUrl(std::make_shared<NotificationCallBack>(nullptr, [&](const eng::JavaObject& o) {
+    got.push_back("agreement:" + o.Call<std::string>("getString", "status"));
+  }));
   Settle();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<std::string>{"about", "agreement:400001", "bind", "help"}));
@@ -39,7 +42,8 @@ TEST_F(Proxies, EveryPageFailureAndTheNotificationFailureReachTheirHandlers) {
 TEST_F(Proxies, CancellationLogsOnTheSdkThreadAndRisksFailAndAntiAddictionPaths) {
   LogCapture log;
   int cancelled = 0;
-  NorvRNative::Instance()->cancleAccount(std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled++; }, nullptr));
+  NorvRNative::Instance()->cancleAccount(
+      std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled++; }, nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});
   EXPECT_TRUE(log.Has("M: CancleAccountSuccess!  "));
   EXPECT_EQ(cancelled, 0);
@@ -49,7 +53,8 @@ TEST_F(Proxies, CancellationLogsOnTheSdkThreadAndRisksFailAndAntiAddictionPaths)
   Set("risk", "fail");
   Set("anti.offline_after_ms", "3");
   std::vector<std::string> got;
-  NorvRNative::Instance()->init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(nullptr, [&] { got.push_back("risk-fail"); }));
+  NorvRNative::Instance()->init(
+      std::make_shared<NorvRiskControlSystemCompleteCallBack>(nullptr, [&] { got.push_back("risk-fail"); }));
   NorvRNative::Instance()->antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
       [&] { got.push_back("anti-ok"); }, nullptr, [&] { got.push_back("offline"); }));
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }));
@@ -77,19 +82,22 @@ TEST_F(Proxies, TheSdksOwnAdvertCallbackQueuesItsHandlersAndOnlyLogsDismissal) {
   j.CallSig("onAdShowFail", "(Ljava/lang/Object;)V", nullptr);
   EXPECT_TRUE(log.Has("M:onAdDismiss : p1"));
   Settle();
-  EXPECT_EQ(got, (std::vector<std::string>{"loaded", "show:info", "reward", "clicked", "timeout", "loadfail", "showfail"}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"loaded", "show:info", "reward", "clicked", "timeout", "loadfail", "showfail"}));
 }
 
 TEST_F(Proxies, HostAdvertCallbackRunsEachHandlerWithThePlacementId) {
   std::vector<std::string> got;
-  auto h = [&](const char* what) { return [&got, what](const std::string& id) { got.push_back(std::string(what) + ":" + id); }; };
-  auto proxy = std::make_shared<AdCallBack>(h("clicked"), h("show"), h("dismiss"), h("timeout"), h("loadfail"), h("loaded"),
-                                            h("reward"), h("showfail"));
+  auto h = [&](const char* what) {
+    return [&got, what](const std::string& id) { got.push_back(std::string(what) + ":" + id); };
+  };
+  auto proxy = std::make_shared<AdCallBack>(h("clicked"), h("show"), h("dismiss"), h("timeout"), h("loadfail"),
+                                            h("loaded"), h("reward"), h("showfail"));
   eng::JavaObject j = proxy->GetJavaObject();
   for (const char* m : {"onAdClicked", "onAdShow", "onAdDismiss", "onAdLoadTimeout", "onAdLoadFail", "onAdLoadSuccess",
                         "onRewardVerify", "onAdShowFail"})
     j.Call(m, "p9");
   for (int i = 0; i < 8; ++i) DispatchSdkTasks();
-  EXPECT_EQ(got, (std::vector<std::string>{"clicked:p9", "show:p9", "dismiss:p9", "timeout:p9", "loadfail:p9", "loaded:p9",
-                                           "reward:p9", "showfail:p9"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"clicked:p9", "show:p9", "dismiss:p9", "timeout:p9", "loadfail:p9",
+                                           "loaded:p9", "reward:p9", "showfail:p9"}));
 }

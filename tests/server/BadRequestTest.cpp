@@ -105,8 +105,13 @@ TEST_F(BadRequests, LoginChecksTheSdkToken) {
   int64_t now = hsrv::GameClock::RealNowMs() / 1000;
   auto login = [&](int64_t uid, const std::string& token, const std::string& header) {
     httplib::Headers h{{"userId", header}};
-    json body{{"uid", uid}, {"product_id", 10001}, {"openid", ""}, {"oaid", ""}, {"nickname", "'); DROP TABLE players; --"},
-              {"headimgurl", ""}, {"access_token", token}};
+    json body{{"uid", uid},
+              {"product_id", 10001},
+              {"openid", ""},
+              {"oaid", ""},
+              {"nickname", "'); DROP TABLE players; --"},
+              {"headimgurl", ""},
+              {"access_token", token}};
     return c->PostRaw("/operate/wechat_user", body.dump(), &h);
   };
   struct LoginCase {

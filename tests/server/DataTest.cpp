@@ -1,14 +1,14 @@
 // The authored configuration tables and rules hang together the way the game reads them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
-#include <unistd.h>
 
-#include "server/GameData.h"
 #include "server/GameClock.h"
+#include "server/GameData.h"
 #include "server/Server.h"
 #include "server/Settings.h"
 
@@ -61,9 +61,9 @@ TEST(Data, TutorialChainVisitsEveryRegisteredStepAndEnds) {
   }
   for (int id : registered) EXPECT_TRUE(visited.count(id)) << id;
   // Steps inside a panel name it, and resume from a step that needs no panel.
-  const std::map<int, std::string> panels = {{20004, "OrderDetailPanel"}, {20005, "OrderDetailPanel"}, {20006, "OrderDetailPanel"},
-                                             {30002, "PlantPanel"},       {40001, "OrderCompletePanel"}, {40003, "OrderCompletePanel"},
-                                             {60003, "UnlockPlantPanel"}};
+  const std::map<int, std::string> panels = {
+      {20004, "OrderDetailPanel"},   {20005, "OrderDetailPanel"},   {20006, "OrderDetailPanel"}, {30002, "PlantPanel"},
+      {40001, "OrderCompletePanel"}, {40003, "OrderCompletePanel"}, {60003, "UnlockPlantPanel"}};
   for (auto& [id, row] : steps) {
     auto it = panels.find(id);
     EXPECT_EQ(row["guide_panel_name"], it == panels.end() ? "" : it->second) << id;
@@ -79,8 +79,10 @@ TEST(Data, TutorialChainVisitsEveryRegisteredStepAndEnds) {
 }
 
 TEST(Data, ItemsFollowTheSharedIdsNamesAndAssets) {
-  const char* crops[] = {"小麦", "玉米", "胡萝卜", "番茄", "土豆", "白菜", "茄子", "南瓜", "草莓", "西瓜", "辣椒", "葡萄"};
-  const char* dishes[] = {"玉米浓汤", "胡萝卜汁", "番茄炒蛋", "酸辣土豆丝", "醋溜白菜", "红烧茄子", "南瓜饼", "草莓蛋糕", "西瓜汁", "葡萄果酱"};
+  const char* crops[] = {"小麦", "玉米", "胡萝卜", "番茄", "土豆", "白菜",
+                         "茄子", "南瓜", "草莓",   "西瓜", "辣椒", "葡萄"};
+  const char* dishes[] = {"玉米浓汤", "胡萝卜汁", "番茄炒蛋", "酸辣土豆丝", "醋溜白菜",
+                          "红烧茄子", "南瓜饼",   "草莓蛋糕", "西瓜汁",     "葡萄果酱"};
   auto items = ById(Table("ItemConfig"), "item_id");
   auto cropRows = ById(Table("CropConfig"), "crop_id");
   for (int i = 0; i < 12; ++i) {
@@ -114,10 +116,14 @@ TEST(Data, AssetListNamesEveryAddressTheTablesUse) {
 TEST(Data, GrowthTimeFollowsTheOrderLevel) {
   hsrv::CropRow c{1, 10, hsrv::ParsePairs("1_60000|5_30000")};
   hsrv::GameData d(DataDir());
-  struct Case { int level; int64_t ms; } cases[] = {{0, 60000}, {1, 60000}, {4, 60000}, {5, 30000}, {30, 30000}};
+  struct Case {
+    int level;
+    int64_t ms;
+  } cases[] = {{0, 60000}, {1, 60000}, {4, 60000}, {5, 30000}, {30, 30000}};
   for (auto& k : cases) EXPECT_EQ(d.GrowMs(c, k.level), k.ms) << k.level;
   EXPECT_EQ(hsrv::ParsePairs("20001_5"), (hsrv::Pairs{{20001, 5}}));
-  for (const char* bad : {"", "20001", "a_b", "1_2|", "1_2|3"}) EXPECT_THROW(hsrv::ParsePairs(bad), std::runtime_error) << bad;
+  for (const char* bad : {"", "20001", "a_b", "1_2|", "1_2|3"})
+    EXPECT_THROW(hsrv::ParsePairs(bad), std::runtime_error) << bad;
 }
 
 TEST(Settings, FlagsAndSettingsFile) {
@@ -135,7 +141,8 @@ TEST(Settings, FlagsAndSettingsFile) {
   EXPECT_EQ(f.port, 9444);  // flags after the file win
   EXPECT_EQ(f.db, "x.db");
   EXPECT_EQ(f.threads, 8);
-  for (auto args : std::vector<std::vector<std::string>>{{"--port", "x"}, {"--port", "70000"}, {"--bogus", "1"}, {"--db"}, {"--sync", "maybe"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--port", "x"}, {"--port", "70000"}, {"--bogus", "1"}, {"--db"}, {"--sync", "maybe"}}) {
     hsrv::Settings t;
     EXPECT_TRUE(hsrv::ParseSettings(args, t, help).has_value()) << args[0];
   }
@@ -151,9 +158,15 @@ TEST(Clock, DaysChangeAtLocalMidnight) {
   hsrv::GameClock clock("Asia/Shanghai");
   // 2026-12-22 15:59:59.999 UTC is 23:59:59.999 in Shanghai; one millisecond later it is the 23rd.
   const int64_t beforeMidnight = 1797955199999;
-  struct Case { int64_t ms; int day; } cases[] = {
-      {beforeMidnight, 20261222}, {beforeMidnight + 1, 20261223}, {beforeMidnight - 3600000, 20261222},
-      {beforeMidnight + 86400000, 20261223}, {beforeMidnight + 86400001, 20261224}, {beforeMidnight, 20261222}};
+  struct Case {
+    int64_t ms;
+    int day;
+  } cases[] = {{beforeMidnight, 20261222},
+               {beforeMidnight + 1, 20261223},
+               {beforeMidnight - 3600000, 20261222},
+               {beforeMidnight + 86400000, 20261223},
+               {beforeMidnight + 86400001, 20261224},
+               {beforeMidnight, 20261222}};
   for (auto& k : cases) EXPECT_EQ(clock.DayOf(k.ms), k.day) << k.ms;
   EXPECT_THROW(hsrv::GameClock("No/Such_Zone"), std::invalid_argument);
   EXPECT_THROW(hsrv::GameClock("../../etc/passwd"), std::invalid_argument);

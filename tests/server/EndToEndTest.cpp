@@ -95,10 +95,10 @@ TEST_F(EndToEnd, ConfigurationTablesAreServedByName) {
 TEST_F(EndToEnd, PlantSpeedUpHarvestHandInAndSell) {
   json plots = Ok(me->Post("/operate/crops", {{"crop_id", 20001}, {"land_id", 101}}))["list"];
   EXPECT_EQ(Slot(plots, 101)["crop_id"], 20001);
-  EXPECT_EQ(Slot(plots, 101)["end_time"], 10);  // wheat: 10 s at order level 1
-  ExpectRefused(me->Post("/operate/crops", {{"crop_id", 20002}, {"land_id", 101}}));       // taken
-  ExpectRefused(me->Post("/operate/crops", {{"crop_id", 20006}, {"land_id", 102}}));       // crop locked
-  ExpectRefused(me->Post("/operate/crops", {{"crop_id", 20001}, {"land_id", 104}}));       // plot locked
+  EXPECT_EQ(Slot(plots, 101)["end_time"], 10);                                        // wheat: 10 s at order level 1
+  ExpectRefused(me->Post("/operate/crops", {{"crop_id", 20002}, {"land_id", 101}}));  // taken
+  ExpectRefused(me->Post("/operate/crops", {{"crop_id", 20006}, {"land_id", 102}}));  // crop locked
+  ExpectRefused(me->Post("/operate/crops", {{"crop_id", 20001}, {"land_id", 104}}));  // plot locked
   ExpectRefused(me->Post("/operate/land/gain_crop", {{"shouhuo_type", 1}, {"shouhuo_id", 101}}));  // not ripe
 
   Ok(me->Post("/operate/crops", {{"crop_id", 20002}, {"land_id", 102}}));
@@ -170,7 +170,10 @@ TEST_F(EndToEnd, GrowthFollowsTheGameClock) {
 }
 
 TEST_F(EndToEnd, KitchenCooksCollectsAndUnlocks) {
-  Seed([](hsrv::Player& p) { p.items[20002] = 3; p.copperCoin = 5000; });
+  Seed([](hsrv::Player& p) {
+    p.items[20002] = 3;
+    p.copperCoin = 5000;
+  });
   json cookers = Ok(me->Post("/operate/foods", {{"food_id", 30001}, {"is_ad_reward", false}}))["list"];
   EXPECT_EQ(Slot(cookers, 201)["crop_id"], 30001);
   EXPECT_EQ(Slot(cookers, 201)["end_time"], 30);
@@ -181,7 +184,7 @@ TEST_F(EndToEnd, KitchenCooksCollectsAndUnlocks) {
   EXPECT_EQ(Slot(unlocked["list"], 202)["crop_unlock"], 1);
   EXPECT_GT(unlocked["golden"].get<int>(), 0);
   ExpectRefused(me->Post("/operate/foods", {{"food_id", 30002}, {"is_ad_reward", false}}));  // no carrots
-  Ok(me->Post("/operate/foods", {{"food_id", 30002}, {"is_ad_reward", true}}));            // the advert supplies them
+  Ok(me->Post("/operate/foods", {{"food_id", 30002}, {"is_ad_reward", true}}));              // the advert supplies them
   ExpectRefused(me->Post("/operate/land/gain_crop", {{"shouhuo_type", 2}, {"shouhuo_id", 201}}));  // not done
 
   json sped = Ok(me->Post("/operate/land/speed_up", {{"type", 2}}));
@@ -211,7 +214,10 @@ TEST_F(EndToEnd, KitchenCooksCollectsAndUnlocks) {
 }
 
 TEST_F(EndToEnd, CourtyardUpgradesStopAtLevelTenAndNeedCoins) {
-  Seed([](hsrv::Player& p) { p.copperCoin = 0; p.facilities[2] = 9; });
+  Seed([](hsrv::Player& p) {
+    p.copperCoin = 0;
+    p.facilities[2] = 9;
+  });
   ExpectRefused(me->Post("/operate/courtyards", {{"she_shi_id", 209}, {"is_free", false}}));  // 0 coins
   json yard = Ok(me->Post("/operate/courtyards", {{"she_shi_id", 209}, {"is_free", true}}));
   EXPECT_EQ(yard["list"][1]["sheshi_id"], 210);
@@ -237,7 +243,8 @@ TEST_F(EndToEnd, CropsAndPlotsUnlock) {
   EXPECT_EQ(server.Stored(4242).copperCoin, 5000);
   EXPECT_EQ(server.Stored(4242).crops.count(20009), 1u);
 
-  for (int id : {104, 105, 106}) EXPECT_EQ(Slot(Ok(me->Post("/operate/land", {{"type", 1}}))["list"], id)["crop_unlock"], 1);
+  for (int id : {104, 105, 106})
+    EXPECT_EQ(Slot(Ok(me->Post("/operate/land", {{"type", 1}}))["list"], id)["crop_unlock"], 1);
   ExpectRefused(me->Post("/operate/land", {{"type", 1}}));
   for (auto& s : server.Stored(4242).plots) EXPECT_TRUE(s.unlocked);
 }
@@ -254,7 +261,9 @@ TEST_F(EndToEnd, DailyTasksClockInAndTheNextDay) {
   ExpectRefused(me->Post("/operate/user_task", {{"task", 3}}));  // not planted yet
 
   // Fifteen whole-field speed-ups make a clock-in day.
-  Seed([](hsrv::Player& p) { for (auto& s : p.cookers) s.unlocked = true; });
+  Seed([](hsrv::Player& p) {
+    for (auto& s : p.cookers) s.unlocked = true;
+  });
   for (int i = 0; i < 10; ++i) {
     Ok(me->Post("/operate/crops", {{"crop_id", 20005}, {"land_id", 101}}));
     Ok(me->Post("/operate/land/speed_up", {{"type", 1}}));
@@ -371,7 +380,11 @@ TEST_F(EndToEnd, WishesCustomersSurprisesPiggyBankAndWithdrawals) {
   Ok(me->Get("/operate/small_game/npc_reward"));
 
   ExpectRefused(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 1}}));
-  Seed([](hsrv::Player& p) { p.surpriseFood = 1; p.golden = 12345; p.orderLevel = 4; });
+  Seed([](hsrv::Player& p) {
+    p.surpriseFood = 1;
+    p.golden = 12345;
+    p.orderLevel = 4;
+  });
   json surprise = Ok(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 2}}));
   EXPECT_GE(surprise["reward"].get<int>(), 200);
   ExpectRefused(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 2}}));  // once per surprise
@@ -393,9 +406,15 @@ TEST_F(EndToEnd, WishesCustomersSurprisesPiggyBankAndWithdrawals) {
 }
 
 TEST_F(EndToEnd, WithdrawalsReportedByTheSdkPayOutOnce) {
-  Seed([](hsrv::Player& p) { p.reward = 5000; p.orderLevel = 4; p.golden = 6000; });
+  Seed([](hsrv::Player& p) {
+    p.reward = 5000;
+    p.orderLevel = 4;
+    p.golden = 6000;
+  });
   auto report = [&](int option, const std::string& order, const std::string& secret = hstest::Secret()) {
-    json body{{"uid", 4242}, {"withdraw_id", option}, {"order_id", order},
+    json body{{"uid", 4242},
+              {"withdraw_id", option},
+              {"order_id", order},
               {"timestamp", hsrv::GameClock::RealNowMs() / 1000}};
     std::string text = body.dump();
     httplib::Headers h{{"X-Sdk-Signature", hsrv::Crypto::HmacSha256Hex(secret, text)}};
@@ -405,11 +424,11 @@ TEST_F(EndToEnd, WithdrawalsReportedByTheSdkPayOutOnce) {
   json paid = Ok(report(101, "wx-1"));
   EXPECT_EQ(paid["change_amount"], 3000);
   EXPECT_EQ(paid["amount_after"], 2000);
-  EXPECT_EQ(Ok(report(101, "wx-1"))["amount_after"], 2000);  // the same order again changes nothing
-  ExpectRefused(report(101, "wx-2"));                         // one use only
-  ExpectRefused(report(102, "wx-3"));                         // three clock-in days needed
+  EXPECT_EQ(Ok(report(101, "wx-1"))["amount_after"], 2000);    // the same order again changes nothing
+  ExpectRefused(report(101, "wx-2"));                          // one use only
+  ExpectRefused(report(102, "wx-3"));                          // three clock-in days needed
   EXPECT_EQ(Ok(report(90001, "wx-4"))["amount_after"], 1000);  // paid from yuanbao
-  ExpectRefused(report(90001, "wx-1"));                       // order id of another payout
+  ExpectRefused(report(90001, "wx-1"));                        // order id of another payout
   hsrv::Player p = server.Stored(4242);
   EXPECT_EQ(p.reward, 2000);
   EXPECT_EQ(p.golden, 1000);
@@ -437,7 +456,8 @@ TEST_F(EndToEnd, DevelopmentClockAndReset) {
   EXPECT_EQ(clock.Data()["offset_seconds"], 90);
   EXPECT_EQ(me->Post("/dev/clock", {{"offset_seconds", 5}}).Data()["offset_seconds"], 5);
   EXPECT_EQ(me->Get("/dev/player?uid=4242").Data()["copper_coin"], 500);
-  json granted = me->Post("/dev/grant", {{"uid", 4242}, {"copper_coin", 1000}, {"golden", 7}, {"items", {{"20003", 4}}}}).Data();
+  json granted =
+      me->Post("/dev/grant", {{"uid", 4242}, {"copper_coin", 1000}, {"golden", 7}, {"items", {{"20003", 4}}}}).Data();
   EXPECT_EQ(granted["copper_coin"], 1500);
   EXPECT_EQ(server.Stored(4242).items[20003], 4);
   EXPECT_EQ(server.Stored(4242).golden, 7);

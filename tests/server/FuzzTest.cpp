@@ -10,16 +10,22 @@ using hstest::json;
 
 json RandomValue(std::mt19937& rng, int depth = 0) {
   switch (std::uniform_int_distribution<int>(0, depth > 2 ? 5 : 7)(rng)) {
-    case 0: return nullptr;
-    case 1: return std::uniform_int_distribution<int>(0, 1)(rng) == 1;
-    case 2: return std::uniform_int_distribution<int64_t>(-3, 3)(rng);
+    case 0:
+      return nullptr;
+    case 1:
+      return std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    case 2:
+      return std::uniform_int_distribution<int64_t>(-3, 3)(rng);
     case 3: {
-      static const int64_t interesting[] = {0, 1, 2, -1, 101, 106, 107, 201, 204, 20001, 20012, 30001, 30010,
-                                            90001, 2147483647, -2147483648LL, 4294967296LL};
+      static const int64_t interesting[] = {0,           1,     2,     -1,    101,   106,   107,        201,
+                                            204,         20001, 20012, 30001, 30010, 90001, 2147483647, -2147483648LL,
+                                            4294967296LL};
       return interesting[std::uniform_int_distribution<size_t>(0, std::size(interesting) - 1)(rng)];
     }
-    case 4: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
-    case 5: return std::string(std::uniform_int_distribution<size_t>(0, 40)(rng), 'x');
+    case 4:
+      return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+    case 5:
+      return std::string(std::uniform_int_distribution<size_t>(0, 40)(rng), 'x');
     case 6: {
       json a = json::array();
       for (int i = 0; i < 3; ++i) a.push_back(RandomValue(rng, depth + 1));

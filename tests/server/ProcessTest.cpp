@@ -1,14 +1,14 @@
 // The executable as a process: kill -9 in the middle of a burst of writes from many players (after a
 // restart every answered request is in the database and each player's rows agree), SIGTERM, the log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <regex>
 
@@ -26,12 +26,24 @@ class ServerProcess {
     fs::path portFile = dir / "port";
     fs::remove(portFile);
     std::vector<std::string> args = {std::string(HS_BINARY_DIR) + "/server/homestead-server",
-                                     "--port", "0", "--port-file", portFile.string(),
-                                     "--db", (dir / "game.db").string(),
-                                     "--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string(),
-                                     "--token-secret", (dir / "secret.key").string(),
-                                     "--data", std::string(HS_SOURCE_DIR) + "/server/data",
-                                     "--threads", "48", "--sync", "full"};
+                                     "--port",
+                                     "0",
+                                     "--port-file",
+                                     portFile.string(),
+                                     "--db",
+                                     (dir / "game.db").string(),
+                                     "--cert",
+                                     (dir / "cert.pem").string(),
+                                     "--key",
+                                     (dir / "key.pem").string(),
+                                     "--token-secret",
+                                     (dir / "secret.key").string(),
+                                     "--data",
+                                     std::string(HS_SOURCE_DIR) + "/server/data",
+                                     "--threads",
+                                     "48",
+                                     "--sync",
+                                     "full"};
     if (dev) args.push_back("--dev");
     if (log.empty()) args.push_back("--quiet");
     pid_ = fork();

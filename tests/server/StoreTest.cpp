@@ -76,17 +76,22 @@ TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
   EXPECT_EQ(a->withdrawals, want.withdrawals);
 
   // A failed transaction leaves nothing behind.
-  EXPECT_THROW(store.Transact(true, [](hsrv::StoreTx& tx) {
-    hsrv::Player p = Sample(1);
-    p.copperCoin = 0;
-    tx.SavePlayer(p);
-    throw std::runtime_error("refused halfway");
-  }), std::runtime_error);
+  EXPECT_THROW(store.Transact(true,
+                              [](hsrv::StoreTx& tx) {
+                                hsrv::Player p = Sample(1);
+                                p.copperCoin = 0;
+                                tx.SavePlayer(p);
+                                throw std::runtime_error("refused halfway");
+                              }),
+               std::runtime_error);
   store.Transact(false, [&](hsrv::StoreTx& tx) { a = tx.LoadPlayer(1); });
   EXPECT_EQ(a->copperCoin, 4567);
 
   store.Transact(true, [](hsrv::StoreTx& tx) { tx.DeletePlayer(1); });
-  store.Transact(false, [&](hsrv::StoreTx& tx) { a = tx.LoadPlayer(1); b = tx.LoadPlayer(2); });
+  store.Transact(false, [&](hsrv::StoreTx& tx) {
+    a = tx.LoadPlayer(1);
+    b = tx.LoadPlayer(2);
+  });
   EXPECT_FALSE(a);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->items.size(), 2u);

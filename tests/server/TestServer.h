@@ -1,11 +1,11 @@
 #pragma once
 // A game server on a free loopback port for one test, with its own certificate, secret and database.
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -26,9 +26,11 @@ inline fs::path MakeTempDir() {
 
 // Certificate, key and SDK secret for a test folder (a fresh EC key is quick to make).
 inline void MakeCredentials(const fs::path& dir) {
-  std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                    " -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1"
-                    " -keyout '" + (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' 2>/dev/null";
+  std::string cmd =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+      " -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1"
+      " -keyout '" +
+      (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' 2>/dev/null";
   if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl could not make a certificate");
   std::ofstream(dir / "secret.key") << "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\n";
 }
@@ -90,8 +92,13 @@ class Client {
   }
   Reply Login(int64_t id) {
     uid = id;
-    Reply r = Post("/operate/wechat_user", {{"uid", id}, {"product_id", 10001}, {"openid", ""}, {"oaid", "oaid-" + std::to_string(id)},
-                                            {"nickname", "玩家" + std::to_string(id)}, {"headimgurl", ""}, {"access_token", SdkToken(id)}});
+    Reply r = Post("/operate/wechat_user", {{"uid", id},
+                                            {"product_id", 10001},
+                                            {"openid", ""},
+                                            {"oaid", "oaid-" + std::to_string(id)},
+                                            {"nickname", "玩家" + std::to_string(id)},
+                                            {"headimgurl", ""},
+                                            {"access_token", SdkToken(id)}});
     if (r.Status() == 200) token = r.Data().at("access_token").get<std::string>();
     return r;
   }

@@ -11,7 +11,6 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestDriver.h"
-#include "support/HeadlessGame.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
@@ -25,6 +24,7 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/GameWidgets.h"
+#include "support/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 

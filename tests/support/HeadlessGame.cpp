@@ -111,10 +111,15 @@ eng::Button* GuideSkipButton() {
 }
 
 bool SkipTutorial(eng::TestDriver& driver, double startSeconds) {
-  if (!RunFramesUntil(driver, [] { return GameHooks::Guiding(); }, startSeconds)) return false;
-  if (!RunFramesUntil(driver, [] { return GuideSkipButton() != nullptr || !GameHooks::Guiding(); }, 120)) return false;
+  if (!RunFramesUntil(
+          driver, [] { return GameHooks::Guiding(); }, startSeconds))
+    return false;
+  if (!RunFramesUntil(
+          driver, [] { return GuideSkipButton() != nullptr || !GameHooks::Guiding(); }, 120))
+    return false;
   if (eng::Button* skip = GuideSkipButton()) TapWidget(driver, skip->Owner());
-  return RunFramesUntil(driver, [] { return !GameHooks::Guiding(); }, 30);
+  return RunFramesUntil(
+      driver, [] { return !GameHooks::Guiding(); }, 30);
 }
 
 eng::Point2 ScreenPointOf(eng::SceneObject* widget) {

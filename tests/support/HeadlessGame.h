@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/TestDriver.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Affine2.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 class Button;
@@ -20,8 +20,8 @@ namespace hstest {
 constexpr int kPhoneWidth = 750, kPhoneHeight = 1624;
 
 // Headless SDL (offscreen video, dummy audio), the engine services and the view on `backend`.
-bool StartHeadlessView(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error,
-                       int width = kPhoneWidth, int height = kPhoneHeight);
+bool StartHeadlessView(eng::TestDriver& driver, eng::RenderBackend backend, std::string* error, int width = kPhoneWidth,
+                       int height = kPhoneHeight);
 
 // The game's UI without the rest of the game, as the first scene has it: the view, the engine's
 // and the start-up chain's panel types, a fresh panel manager, the two cameras, "UIRoot" and the

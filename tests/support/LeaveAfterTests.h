@@ -3,14 +3,14 @@
 // down under them can crash a process whose tests all passed. Suites that start the VM register
 // this: once the tests are done it runs `shutdown` (stop the server, remove files), then leaves
 // with gtest's verdict.
-#include "engine/java/SanitizerNotes.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+#include "engine/java/SanitizerNotes.h"
 
 #if defined(__SANITIZE_THREAD__)
 namespace hstest {

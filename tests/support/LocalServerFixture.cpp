@@ -63,21 +63,30 @@ bool LocalServerFixture::Start(const LocalServerOptions& options, std::string* e
   std::string tmpl = (fs::temp_directory_path() / (options.name + "_XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) return fail("cannot make a temporary folder");
   dir_ = tmpl;
-  const std::string setup = "HOMESTEAD_VAR='" + dir_.string() + "' '" + HS_SOURCE_DIR + "/scripts/local-setup.sh' >/dev/null";
+  const std::string setup =
+      "HOMESTEAD_VAR='" + dir_.string() + "' '" + HS_SOURCE_DIR + "/scripts/local-setup.sh' >/dev/null";
   if (std::system(setup.c_str()) != 0) return fail("scripts/local-setup.sh failed");
   std::ofstream(dir_ / "standin.properties") << options.standIn;
 
   const std::string exe = std::string(HS_BINARY_DIR) + "/server/homestead-server";
   const std::string portFile = (dir_ / "port").string();
   const std::string d = dir_.string();
-  std::vector<std::string> args = {exe,          "--quiet",
-                                   "--port",     "0",
-                                   "--port-file", portFile,
-                                   "--db",       d + "/game.db",
-                                   "--cert",     d + "/server-cert.pem",
-                                   "--key",      d + "/server-key.pem",
-                                   "--token-secret", d + "/sdk-token.key",
-                                   "--data",     std::string(HS_SOURCE_DIR) + "/server/data"};
+  std::vector<std::string> args = {exe,
+                                   "--quiet",
+                                   "--port",
+                                   "0",
+                                   "--port-file",
+                                   portFile,
+                                   "--db",
+                                   d + "/game.db",
+                                   "--cert",
+                                   d + "/server-cert.pem",
+                                   "--key",
+                                   d + "/server-key.pem",
+                                   "--token-secret",
+                                   d + "/sdk-token.key",
+                                   "--data",
+                                   std::string(HS_SOURCE_DIR) + "/server/data"};
   if (options.dev) args.insert(args.begin() + 1, "--dev");
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
@@ -147,8 +156,8 @@ std::string LocalServerFixture::SdkToken(long long uid, long long expiresInSecon
   const std::string body = std::to_string(uid) + "." + std::to_string(std::time(nullptr) + expiresInSeconds);
   unsigned char mac[32];
   unsigned int len = 0;
-  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()), reinterpret_cast<const unsigned char*>(body.data()),
-       body.size(), mac, &len);
+  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+       reinterpret_cast<const unsigned char*>(body.data()), body.size(), mac, &len);
   static const char* digits = "0123456789abcdef";
   std::string hex;
   for (unsigned i = 0; i < len; ++i) {
@@ -158,7 +167,8 @@ std::string LocalServerFixture::SdkToken(long long uid, long long expiresInSecon
   return body + "." + hex;
 }
 
-bool LocalServerFixture::WriteStandInFolder(const fs::path& at, const std::string& properties, std::string* error) const {
+bool LocalServerFixture::WriteStandInFolder(const fs::path& at, const std::string& properties,
+                                            std::string* error) const {
   std::error_code ec;
   fs::create_directories(at, ec);
   fs::copy_file(dir_ / "sdk-token.key", at / "sdk-token.key", fs::copy_options::overwrite_existing, ec);

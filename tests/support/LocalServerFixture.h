@@ -15,8 +15,8 @@ namespace hstest {
 struct LocalServerOptions {
   explicit LocalServerOptions(std::string folderPrefix, bool devMode = true)
       : name(std::move(folderPrefix)), dev(devMode) {}
-  std::string name;              // prefix of the temporary folder
-  bool dev = true;               // development endpoints: /dev/clock, /dev/player, /dev/grant, /dev/reset
+  std::string name;  // prefix of the temporary folder
+  bool dev = true;   // development endpoints: /dev/clock, /dev/player, /dev/grant, /dev/reset
   // The stand-in's answers (standin.properties): quick, and no advert filled.
   std::string standIn = "delay_ms=1\nad.fill=fail\nad.load_ms=1\n";
   std::vector<std::string> extraArgs;  // more server options
@@ -50,7 +50,8 @@ class LocalServerFixture {
 
   // A blocking call of the server (no session): POST with a body, GET without. The envelope's
   // data, or null when the call failed or answered no data (`error` says why). One retry.
-  nlohmann::json Call(const std::string& path, const nlohmann::json& body = nullptr, std::string* error = nullptr) const;
+  nlohmann::json Call(const std::string& path, const nlohmann::json& body = nullptr,
+                      std::string* error = nullptr) const;
   nlohmann::json Player(const std::string& uid) const { return Call("/dev/player?uid=" + uid); }
   long long ServerNowMs() const;
   void AdvanceClock(long long seconds) const;

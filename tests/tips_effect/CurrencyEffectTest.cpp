@@ -8,26 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/View.h"
-#include "game/core/Timer.h"
-#include "game/ui/UIManager.h"
-#include "support/HeadlessGame.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/render/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/View.h"
 #include "game/config/loader/DataManager.h"
+#include "game/core/Timer.h"
 #include "game/core/launch/Launcher.h"
-#include "game/guide/GuideManager.h"
 #include "game/core/resource/MusicManager.h"
 #include "game/core/resource/PoolManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/net/AppConfig.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/SceneModule.h"
 #include "game/ui/CommonTips.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -234,8 +232,9 @@ TEST_F(CurrencyEffect, ThreeWavesFlyToTheBalances) {
     EXPECT_LE(rec.icons[t].size(), 3u);
     for (eng::SceneObject* icon : rec.icons[t]) EXPECT_FALSE(icon->ActiveSelf());
   }
-  EXPECT_GT(Distance(main->BalanceWorldPosition(E_CurrencyType::Coin), main->BalanceWorldPosition(E_CurrencyType::RedPacket)),
-            20.f);
+  EXPECT_GT(
+      Distance(main->BalanceWorldPosition(E_CurrencyType::Coin), main->BalanceWorldPosition(E_CurrencyType::RedPacket)),
+      20.f);
   EXPECT_EQ(rec.PopTexts(E_CurrencyType::Coin), std::vector<std::string>{"+50"});
   EXPECT_EQ(rec.PopTexts(E_CurrencyType::RedPacket), std::vector<std::string>{"+100"});
   EXPECT_TRUE(rec.PopTexts(E_CurrencyType::Gold).empty());

@@ -30,15 +30,15 @@ TEST_F(AdaptationTest, PlanFollowsTheScreenShape) {
     float match;
   };
   const std::vector<Case> cases = {
-      {1080, 2340, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 0},   // aspect 0.46: by width
-      {1536, 2048, AdaptivePlan::Expand, ScaleMode::Expand, 0},              // tablet 0.75
-      {2340, 1080, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 1},   // landscape 2.17: by height
-      {1024, 1024, AdaptivePlan::Expand, ScaleMode::Expand, 0},              // square
-      {400, 1000, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 0},    // 0.4 is inside
-      {600, 1000, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 0},    // 0.6 is inside
-      {390, 1000, AdaptivePlan::Expand, ScaleMode::Expand, 0},               // longer than 2:5
-      {1600, 1000, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 1},   // 1.6 is inside
-      {2600, 1000, AdaptivePlan::Expand, ScaleMode::Expand, 0},              // wider than 2.5
+      {1080, 2340, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 0},  // aspect 0.46: by width
+      {1536, 2048, AdaptivePlan::Expand, ScaleMode::Expand, 0},             // tablet 0.75
+      {2340, 1080, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 1},  // landscape 2.17: by height
+      {1024, 1024, AdaptivePlan::Expand, ScaleMode::Expand, 0},             // square
+      {400, 1000, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 0},   // 0.4 is inside
+      {600, 1000, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 0},   // 0.6 is inside
+      {390, 1000, AdaptivePlan::Expand, ScaleMode::Expand, 0},              // longer than 2:5
+      {1600, 1000, AdaptivePlan::Match, ScaleMode::MatchWidthOrHeight, 1},  // 1.6 is inside
+      {2600, 1000, AdaptivePlan::Expand, ScaleMode::Expand, 0},             // wider than 2.5
   };
   Canvas* canvas = uiRoot_->GetComponent<Canvas>();
   for (const Case& c : cases) {

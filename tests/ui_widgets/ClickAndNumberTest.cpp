@@ -68,9 +68,9 @@ TEST_F(ClickAndNumberTest, RichTextLabelExShortensNumbers) {
     double value;
   };
   const std::vector<Case> cases = {
-      {"12345", true, 12345},  {"abc", false, 0},      {" 99 ", true, 99},   {"-1200.5", true, -1200.5},
-      {"1,280", true, 1280},   {"2e3", true, 2000},    {"", false, 0},       {"12abc", false, 0},
-      {"1.2.3", false, 0},     {"<sprite=1>5", false, 0}, {"0x1A", false, 0}, {"1e", false, 0},
+      {"12345", true, 12345}, {"abc", false, 0},         {" 99 ", true, 99}, {"-1200.5", true, -1200.5},
+      {"1,280", true, 1280},  {"2e3", true, 2000},       {"", false, 0},     {"12abc", false, 0},
+      {"1.2.3", false, 0},    {"<sprite=1>5", false, 0}, {"0x1A", false, 0}, {"1e", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

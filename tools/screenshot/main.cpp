@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include <set>
 #include "engine/core/TestDriver.h"
 #include "engine/render/RectTransform.h"
 #include "engine/ui/View.h"

@@ -5,9 +5,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UISystem.h"
 #include "engine/java/JavaClass.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 namespace {
@@ -45,11 +45,11 @@ AdOverlay::AdOverlay(Engine& engine, Renderer* renderer, std::string adManagerCl
     Log::Warning("advert overlay: no Java VM, adverts are not drawn");
   } else if (!registered) {
     try {
-      Jvm::RegisterNatives(adManagerClass_,
-                           {{const_cast<char*>("present0"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIIII)Z"),
-                             reinterpret_cast<void*>(&Present0)},
-                            {const_cast<char*>("remove0"), const_cast<char*>("(Ljava/lang/String;)V"),
-                             reinterpret_cast<void*>(&Remove0)}});
+      Jvm::RegisterNatives(adManagerClass_, {{const_cast<char*>("present0"),
+                                              const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIIII)Z"),
+                                              reinterpret_cast<void*>(&Present0)},
+                                             {const_cast<char*>("remove0"), const_cast<char*>("(Ljava/lang/String;)V"),
+                                              reinterpret_cast<void*>(&Remove0)}});
       registered = true;
     } catch (const JavaError& e) {
       // Without the natives the advert manager plays its adverts by itself.
@@ -188,15 +188,16 @@ bool AdOverlay::HandleEvent(const SDL_Event& e) {
   }
   if (e.type == SDL_FINGERUP) return Tap(e.tfinger.x * W(), e.tfinger.y * H());
   // Presses and moves under a modal advert do not reach the game either.
-  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION)
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+      e.type == SDL_FINGERMOTION)
     return ads_.back().kind != "feed";
   return false;
 }
 
 void AdOverlay::DrawText(const std::string& text, float cx, float cy, int size, Color color, bool bold) {
   std::string key = text + "|" + std::to_string(size) + "|" + std::to_string(static_cast<int>(color.r * 255)) + "," +
-                    std::to_string(static_cast<int>(color.g * 255)) + "," + std::to_string(static_cast<int>(color.b * 255)) +
-                    (bold ? "b" : "");
+                    std::to_string(static_cast<int>(color.g * 255)) + "," +
+                    std::to_string(static_cast<int>(color.b * 255)) + (bold ? "b" : "");
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextStyle style;
@@ -222,9 +223,11 @@ void AdOverlay::Draw() {
     SDL_FRect card = CardOf(a);
     SDL_FRect close = CloseOf(a);
     if (a.kind == "feed") {
-      renderer_->FillRect(SDL_FRect{card.x - 3, card.y - 3, card.w + 6, card.h + 6}, kScreen, Color{0.75f, 0.6f, 0.35f, 1});
+      renderer_->FillRect(SDL_FRect{card.x - 3, card.y - 3, card.w + 6, card.h + 6}, kScreen,
+                          Color{0.75f, 0.6f, 0.35f, 1});
       renderer_->FillRect(card, kScreen, Color{1, 0.97f, 0.9f, 1});
-      renderer_->FillRect(SDL_FRect{card.x + 16, card.y + 16, card.h - 32, card.h - 32}, kScreen, Color{0.95f, 0.55f, 0.2f, 1});
+      renderer_->FillRect(SDL_FRect{card.x + 16, card.y + 16, card.h - 32, card.h - 32}, kScreen,
+                          Color{0.95f, 0.55f, 0.2f, 1});
       DrawText("丰收种子礼包", card.x + card.w * 0.55f, card.y + card.h * 0.38f, 34, Color{0.3f, 0.2f, 0.1f, 1}, true);
       DrawText("广告 · 点击了解", card.x + card.w * 0.55f, card.y + card.h * 0.7f, 24, Color{0.5f, 0.45f, 0.4f, 1});
       renderer_->FillRect(close, kScreen, Color{0, 0, 0, 0.25f});
@@ -236,7 +239,8 @@ void AdOverlay::Draw() {
     // The advert's own picture: a sky, a field and a call to action.
     SDL_FRect pic = a.kind == "interstitial" ? card : SDL_FRect{40, H() * 0.2f, W() - 80, H() * 0.52f};
     renderer_->FillRect(pic, kScreen, Color{0.55f, 0.8f, 0.98f, 1});
-    renderer_->FillRect(SDL_FRect{pic.x, pic.y + pic.h * 0.62f, pic.w, pic.h * 0.38f}, kScreen, Color{0.45f, 0.72f, 0.3f, 1});
+    renderer_->FillRect(SDL_FRect{pic.x, pic.y + pic.h * 0.62f, pic.w, pic.h * 0.38f}, kScreen,
+                        Color{0.45f, 0.72f, 0.3f, 1});
     renderer_->FillRect(SDL_FRect{pic.x + pic.w * 0.72f, pic.y + pic.h * 0.1f, pic.w * 0.16f, pic.w * 0.16f}, kScreen,
                         Color{1, 0.85f, 0.3f, 1});
     DrawText("小镇面包坊 · 新品上线", pic.x + pic.w / 2, pic.y + pic.h * 0.3f, 46, Color{0.15f, 0.25f, 0.45f, 1}, true);
@@ -248,10 +252,14 @@ void AdOverlay::Draw() {
     renderer_->FillRect(close, kScreen, Color{0, 0, 0, 0.55f});
     std::string label;
     int secs = static_cast<int>(std::ceil(a.left));
-    if (a.kind == "reward") label = a.rewarded ? "已获得奖励 关闭" : std::to_string(secs) + "秒后得奖励 | 关闭";
-    else if (a.kind == "splash") label = "跳过 " + std::to_string(secs);
-    else label = "×";
-    DrawText(label, close.x + close.w / 2, close.y + close.h / 2, a.kind == "interstitial" ? 44 : 28, Color::White(), true);
+    if (a.kind == "reward")
+      label = a.rewarded ? "已获得奖励 关闭" : std::to_string(secs) + "秒后得奖励 | 关闭";
+    else if (a.kind == "splash")
+      label = "跳过 " + std::to_string(secs);
+    else
+      label = "×";
+    DrawText(label, close.x + close.w / 2, close.y + close.h / 2, a.kind == "interstitial" ? 44 : 28, Color::White(),
+             true);
     if (a.kind == "reward") {
       // Progress of the count-down.
       float done = a.total > 0 ? static_cast<float>(1.0 - a.left / a.total) : 1.f;

@@ -38,14 +38,14 @@ struct AnchorPreset {
   Point2 min, max;
 };
 constexpr AnchorPreset kPresets[] = {
-    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},   {"top", {0.5f, 1}, {0.5f, 1}},
-    {"bottom", {0.5f, 0}, {0.5f, 0}},         {"left", {0, 0.5f}, {0, 0.5f}},
-    {"right", {1, 0.5f}, {1, 0.5f}},          {"top-left", {0, 1}, {0, 1}},
-    {"top-right", {1, 1}, {1, 1}},            {"bottom-left", {0, 0}, {0, 0}},
-    {"bottom-right", {1, 0}, {1, 0}},         {"stretch", {0, 0}, {1, 1}},
-    {"stretch-h", {0, 0.5f}, {1, 0.5f}},      {"stretch-v", {0.5f, 0}, {0.5f, 1}},
-    {"stretch-top", {0, 1}, {1, 1}},          {"stretch-bottom", {0, 0}, {1, 0}},
-    {"stretch-left", {0, 0}, {0, 1}},         {"stretch-right", {1, 0}, {1, 1}},
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}}, {"top", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},       {"left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},        {"top-left", {0, 1}, {0, 1}},
+    {"top-right", {1, 1}, {1, 1}},          {"bottom-left", {0, 0}, {0, 0}},
+    {"bottom-right", {1, 0}, {1, 0}},       {"stretch", {0, 0}, {1, 1}},
+    {"stretch-h", {0, 0.5f}, {1, 0.5f}},    {"stretch-v", {0.5f, 0}, {0.5f, 1}},
+    {"stretch-top", {0, 1}, {1, 1}},        {"stretch-bottom", {0, 0}, {1, 0}},
+    {"stretch-left", {0, 0}, {0, 1}},       {"stretch-right", {1, 0}, {1, 1}},
 };
 
 bool ApplyRect(RectTransform& rt, Transform& t, const nlohmann::json& r, std::string* why) {
@@ -68,7 +68,8 @@ bool ApplyRect(RectTransform& rt, Transform& t, const nlohmann::json& r, std::st
   rt.rectShape.anchorMax = Vec2(r, "anchorMax", rt.rectShape.anchorMax);
   rt.rectShape.pivot = Vec2(r, "pivot", rt.rectShape.pivot);
   rt.rectShape.anchoredPosition = Vec2(r, "pos", rt.rectShape.anchoredPosition);
-  bool stretchX = rt.rectShape.anchorMin.x != rt.rectShape.anchorMax.x, stretchY = rt.rectShape.anchorMin.y != rt.rectShape.anchorMax.y;
+  bool stretchX = rt.rectShape.anchorMin.x != rt.rectShape.anchorMax.x,
+       stretchY = rt.rectShape.anchorMin.y != rt.rectShape.anchorMax.y;
   Point2 defSize{stretchX ? 0.f : 100.f, stretchY ? 0.f : 100.f};
   rt.rectShape.sizeDelta = Vec2(r, "size", r.contains("size") ? rt.rectShape.sizeDelta : defSize);
   if (!r.contains("size")) rt.rectShape.sizeDelta = defSize;

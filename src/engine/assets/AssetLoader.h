@@ -30,8 +30,7 @@ class AssetLoader {
   // Synchronous forms for tools, tests and lists that build cells from a prototype node.
   static TemplatePtr LoadTemplateNow(const std::string& address, std::string* error);
   static SceneObject* InstantiateNow(const std::string& address, SceneObject* parent, std::string* error);
-  static SceneObject* Build(const TemplatePtr& tpl, const TemplateNode& node, SceneObject* parent,
-                            std::string* error);
+  static SceneObject* Build(const TemplatePtr& tpl, const TemplateNode& node, SceneObject* parent, std::string* error);
   // A fresh copy of an instance (or of any node of one), rebuilt from its template.
   static SceneObject* Clone(SceneObject* obj, SceneObject* parent, std::string* error);
 

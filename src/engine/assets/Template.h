@@ -12,8 +12,8 @@ struct TemplateNode {
   std::string name;
   bool active = true;
   bool hasRect = false;
-  nlohmann::json rect;       // rect transform (UI nodes)
-  nlohmann::json transform;  // world transform (world nodes)
+  nlohmann::json rect;                     // rect transform (UI nodes)
+  nlohmann::json transform;                // world transform (world nodes)
   std::vector<nlohmann::json> components;  // each with a "type"
   std::vector<TemplateNode> children;
 

@@ -103,8 +103,8 @@ TexturePtr TextureCache::LoadNow(const std::string& address) {
     Log::Error(error);
     return nullptr;
   }
-  TexturePtr t = renderer_ ? renderer_->CreateTexture(s, address)
-                           : std::make_shared<Texture>(nullptr, s->w, s->h, address);
+  TexturePtr t =
+      renderer_ ? renderer_->CreateTexture(s, address) : std::make_shared<Texture>(nullptr, s->w, s->h, address);
   SDL_FreeSurface(s);
   textures_[address] = t;
   return t;

@@ -64,7 +64,7 @@ class TextureCache {
   std::map<std::string, TexturePtr> textures_;
   std::map<std::string, SDL_Surface*> surfaces_;
   std::map<std::string, std::vector<Callback>> waiting_;  // address -> callbacks
-  std::vector<std::pair<TexturePtr, Callback>> ready_;     // cache hits, delivered next Poll
+  std::vector<std::pair<TexturePtr, Callback>> ready_;    // cache hits, delivered next Poll
 
   mutable std::mutex mutex_;
   std::condition_variable cv_, doneCv_;

@@ -12,20 +12,20 @@
 namespace eng {
 
 class AudioLoader {
-public:
-    using Callback = std::function<void(std::shared_ptr<AudioClip>)>;  // null when the load failed
+ public:
+  using Callback = std::function<void(std::shared_ptr<AudioClip>)>;  // null when the load failed
 
-    static AudioLoader& Instance();
-    void Load(const std::string& address, Callback done);
-    std::shared_ptr<AudioClip> Find(const std::string& address) const;
-    void Release(const std::string& address);
-    void Clear();
-    void Poll();
-    bool Idle() const { return queue_.empty(); }
+  static AudioLoader& Instance();
+  void Load(const std::string& address, Callback done);
+  std::shared_ptr<AudioClip> Find(const std::string& address) const;
+  void Release(const std::string& address);
+  void Clear();
+  void Poll();
+  bool Idle() const { return queue_.empty(); }
 
-private:
-    std::map<std::string, std::shared_ptr<AudioClip>> clips_;
-    std::vector<std::pair<std::string, Callback>> queue_;
+ private:
+  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::vector<std::pair<std::string, Callback>> queue_;
 };
 
 }  // namespace eng

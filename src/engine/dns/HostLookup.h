@@ -15,39 +15,39 @@ namespace eng {
 using LookupId = std::uint64_t;
 
 struct LookupResult {
-    bool ok = false;
-    std::vector<std::string> addresses;  // numeric, IPv4 and IPv6
-    std::string error;                   // resolver's message when !ok
+  bool ok = false;
+  std::vector<std::string> addresses;  // numeric, IPv4 and IPv6
+  std::string error;                   // resolver's message when !ok
 };
 
 class HostLookup {
-public:
-    using Callback = std::function<void(const LookupResult&)>;
+ public:
+  using Callback = std::function<void(const LookupResult&)>;
 
-    HostLookup() = default;
-    ~HostLookup();  // waits for running lookups; no callback runs
-    HostLookup(const HostLookup&) = delete;
-    HostLookup& operator=(const HostLookup&) = delete;
+  HostLookup() = default;
+  ~HostLookup();  // waits for running lookups; no callback runs
+  HostLookup(const HostLookup&) = delete;
+  HostLookup& operator=(const HostLookup&) = delete;
 
-    static HostLookup& Shared();
+  static HostLookup& Shared();
 
-    // The callback runs from a later Poll(), never inside Resolve.
-    LookupId Resolve(const std::string& host, Callback done);
-    void Cancel(LookupId id);
-    bool IsPending(LookupId id) const;
-    void Poll();
-    // Blocks until the lookup has an answer or timeoutMs passed (tests and tools only).
-    bool WaitFor(LookupId id, int timeoutMs);
+  // The callback runs from a later Poll(), never inside Resolve.
+  LookupId Resolve(const std::string& host, Callback done);
+  void Cancel(LookupId id);
+  bool IsPending(LookupId id) const;
+  void Poll();
+  // Blocks until the lookup has an answer or timeoutMs passed (tests and tools only).
+  bool WaitFor(LookupId id, int timeoutMs);
 
-    // Resolves synchronously on the calling thread.
-    static LookupResult ResolveNow(const std::string& host);
+  // Resolves synchronously on the calling thread.
+  static LookupResult ResolveNow(const std::string& host);
 
-private:
-    struct Job;
-    mutable std::mutex mutex_;
-    LookupId nextId_ = 1;
-    std::unordered_map<LookupId, std::shared_ptr<Job>> jobs_;
-    std::vector<std::pair<LookupId, std::shared_ptr<Job>>> delivering_;  // main thread only
+ private:
+  struct Job;
+  mutable std::mutex mutex_;
+  LookupId nextId_ = 1;
+  std::unordered_map<LookupId, std::shared_ptr<Job>> jobs_;
+  std::vector<std::pair<LookupId, std::shared_ptr<Job>>> delivering_;  // main thread only
 };
 
 }  // namespace eng

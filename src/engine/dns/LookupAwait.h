@@ -10,21 +10,21 @@
 namespace eng {
 
 class LookupOperation : public Pending<LookupResult> {
-public:
-    LookupId id = 0;
+ public:
+  LookupId id = 0;
 };
 
 std::shared_ptr<LookupOperation> StartLookup(const std::string& host, HostLookup& lookup = HostLookup::Shared());
 
 struct LookupAwait {
-    explicit LookupAwait(const std::string& host, HostLookup& lookup = HostLookup::Shared())
-        : op(StartLookup(host, lookup)), wait(op) {}
-    bool await_ready() noexcept { return wait.await_ready(); }
-    void await_suspend(Task::Handle h) noexcept { wait.await_suspend(h); }
-    LookupResult await_resume() { return std::move(op->Value()); }
+  explicit LookupAwait(const std::string& host, HostLookup& lookup = HostLookup::Shared())
+      : op(StartLookup(host, lookup)), wait(op) {}
+  bool await_ready() noexcept { return wait.await_ready(); }
+  void await_suspend(Task::Handle h) noexcept { wait.await_suspend(h); }
+  LookupResult await_resume() { return std::move(op->Value()); }
 
-    std::shared_ptr<LookupOperation> op;
-    WaitFor wait;
+  std::shared_ptr<LookupOperation> op;
+  WaitFor wait;
 };
 
 }  // namespace eng

@@ -16,15 +16,15 @@
 namespace eng {
 
 class HttpOperation : public Pending<HttpResponse> {
-public:
-    HttpCall call;  // cancels the transfer when the operation goes away
+ public:
+  HttpCall call;  // cancels the transfer when the operation goes away
 };
 
 class PictureOperation : public Operation {
-public:
-    HttpResponse response;
-    SurfacePtr pixels{nullptr, nullptr};
-    HttpCall call;
+ public:
+  HttpResponse response;
+  SurfacePtr pixels{nullptr, nullptr};
+  HttpCall call;
 };
 
 // Sends at once; the operation completes with the answer (also a failed one).
@@ -38,30 +38,30 @@ std::shared_ptr<Operation> StartHttp(HttpRequest request, AnswerHandler onAnswer
 std::shared_ptr<PictureOperation> StartPicture(const std::string& url, HttpClient& client = HttpClient::Shared());
 
 struct HttpAwait {
-    explicit HttpAwait(HttpRequest request, HttpClient& client = HttpClient::Shared())
-        : op(StartHttp(std::move(request), client)), wait(op) {}
-    bool await_ready() noexcept { return wait.await_ready(); }
-    void await_suspend(Task::Handle h) noexcept { wait.await_suspend(h); }
-    HttpResponse await_resume() { return std::move(op->Value()); }
+  explicit HttpAwait(HttpRequest request, HttpClient& client = HttpClient::Shared())
+      : op(StartHttp(std::move(request), client)), wait(op) {}
+  bool await_ready() noexcept { return wait.await_ready(); }
+  void await_suspend(Task::Handle h) noexcept { wait.await_suspend(h); }
+  HttpResponse await_resume() { return std::move(op->Value()); }
 
-    std::shared_ptr<HttpOperation> op;
-    WaitFor wait;
+  std::shared_ptr<HttpOperation> op;
+  WaitFor wait;
 };
 
 struct PictureResult {
-    HttpResponse response;
-    SurfacePtr pixels{nullptr, nullptr};  // null when the download or decoding failed
+  HttpResponse response;
+  SurfacePtr pixels{nullptr, nullptr};  // null when the download or decoding failed
 };
 
 struct PictureAwait {
-    explicit PictureAwait(const std::string& url, HttpClient& client = HttpClient::Shared())
-        : op(StartPicture(url, client)), wait(op) {}
-    bool await_ready() noexcept { return wait.await_ready(); }
-    void await_suspend(Task::Handle h) noexcept { wait.await_suspend(h); }
-    PictureResult await_resume() { return {std::move(op->response), std::move(op->pixels)}; }
+  explicit PictureAwait(const std::string& url, HttpClient& client = HttpClient::Shared())
+      : op(StartPicture(url, client)), wait(op) {}
+  bool await_ready() noexcept { return wait.await_ready(); }
+  void await_suspend(Task::Handle h) noexcept { wait.await_suspend(h); }
+  PictureResult await_resume() { return {std::move(op->response), std::move(op->pixels)}; }
 
-    std::shared_ptr<PictureOperation> op;
-    WaitFor wait;
+  std::shared_ptr<PictureOperation> op;
+  WaitFor wait;
 };
 
 }  // namespace eng

@@ -16,7 +16,7 @@ struct PointerEvent {
   int id = 0;  // 0 = mouse, otherwise a finger
   Point2 position;
   Point2 pressPosition;
-  Point2 delta;   // movement since the last event; for Scroll, wheel steps (y > 0 = away from the user)
+  Point2 delta;  // movement since the last event; for Scroll, wheel steps (y > 0 = away from the user)
   bool dragging = false;
 };
 

@@ -97,7 +97,8 @@ bool StartDesktopJvm(const DesktopJvmSettings& s, std::string* error) {
   } else {
     javalog::Warning("Java VM started in " + took + " without the class-data archive " + cds +
                      ": the VM did not map it (recorded under other VM flags, class path or Java build, or "
-                     "damaged)" + (refusal.empty() ? "" : "; " + refusal));
+                     "damaged)" +
+                     (refusal.empty() ? "" : "; " + refusal));
   }
   return true;
 }

@@ -79,10 +79,18 @@ void* JavaClassInfo::Lookup(JNIEnv* env, char kind, std::string_view name, std::
   std::string n(name), s(sig);
   void* id = nullptr;
   switch (kind) {
-    case 'm': id = env->GetMethodID(cls_, n.c_str(), s.c_str()); break;
-    case 's': id = env->GetStaticMethodID(cls_, n.c_str(), s.c_str()); break;
-    case 'f': id = env->GetFieldID(cls_, n.c_str(), s.c_str()); break;
-    default: id = env->GetStaticFieldID(cls_, n.c_str(), s.c_str()); break;
+    case 'm':
+      id = env->GetMethodID(cls_, n.c_str(), s.c_str());
+      break;
+    case 's':
+      id = env->GetStaticMethodID(cls_, n.c_str(), s.c_str());
+      break;
+    case 'f':
+      id = env->GetFieldID(cls_, n.c_str(), s.c_str());
+      break;
+    default:
+      id = env->GetStaticFieldID(cls_, n.c_str(), s.c_str());
+      break;
   }
   if (!id || env->ExceptionCheck()) {
     jni::TakePending(env);

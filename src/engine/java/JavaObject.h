@@ -81,23 +81,21 @@ struct Ret<void> {
   static void CallStatic(JNIEnv* e, jclass c, jmethodID m, const jvalue* v) { e->CallStaticVoidMethodA(c, m, v); }
 };
 
-#define HS_JNI_PRIMITIVE(T, SIG, NAME, FIELD)                                                        \
-  template <>                                                                                        \
-  struct Ret<T> {                                                                                    \
-    static constexpr std::string_view sig = SIG;                                                     \
-    static T Call(JNIEnv* e, jobject o, jmethodID m, const jvalue* v) {                              \
-      return static_cast<T>(e->Call##NAME##MethodA(o, m, v));                                        \
-    }                                                                                                \
-    static T CallStatic(JNIEnv* e, jclass c, jmethodID m, const jvalue* v) {                         \
-      return static_cast<T>(e->CallStatic##NAME##MethodA(c, m, v));                                  \
-    }                                                                                                \
-    static T Get(JNIEnv* e, jobject o, jfieldID f) { return static_cast<T>(e->Get##NAME##Field(o, f)); } \
-    static T GetStatic(JNIEnv* e, jclass c, jfieldID f) {                                            \
-      return static_cast<T>(e->GetStatic##NAME##Field(c, f));                                        \
-    }                                                                                                \
-    static void SetStatic(JNIEnv* e, jclass c, jfieldID f, T x) {                                    \
-      e->SetStatic##NAME##Field(c, f, static_cast<FIELD>(x));                                        \
-    }                                                                                                \
+#define HS_JNI_PRIMITIVE(T, SIG, NAME, FIELD)                                                                       \
+  template <>                                                                                                       \
+  struct Ret<T> {                                                                                                   \
+    static constexpr std::string_view sig = SIG;                                                                    \
+    static T Call(JNIEnv* e, jobject o, jmethodID m, const jvalue* v) {                                             \
+      return static_cast<T>(e->Call##NAME##MethodA(o, m, v));                                                       \
+    }                                                                                                               \
+    static T CallStatic(JNIEnv* e, jclass c, jmethodID m, const jvalue* v) {                                        \
+      return static_cast<T>(e->CallStatic##NAME##MethodA(c, m, v));                                                 \
+    }                                                                                                               \
+    static T Get(JNIEnv* e, jobject o, jfieldID f) { return static_cast<T>(e->Get##NAME##Field(o, f)); }            \
+    static T GetStatic(JNIEnv* e, jclass c, jfieldID f) { return static_cast<T>(e->GetStatic##NAME##Field(c, f)); } \
+    static void SetStatic(JNIEnv* e, jclass c, jfieldID f, T x) {                                                   \
+      e->SetStatic##NAME##Field(c, f, static_cast<FIELD>(x));                                                       \
+    }                                                                                                               \
   };
 HS_JNI_PRIMITIVE(bool, "Z", Boolean, jboolean)
 HS_JNI_PRIMITIVE(int32_t, "I", Int, jint)
@@ -135,7 +133,9 @@ struct Ret<JavaObject> {
     if (e->ExceptionCheck()) return {};  // the caller turns it into an error
     return JavaObject::FromRef(e, r);
   }
-  static JavaObject Call(JNIEnv* e, jobject o, jmethodID m, const jvalue* v) { return Take(e, e->CallObjectMethodA(o, m, v)); }
+  static JavaObject Call(JNIEnv* e, jobject o, jmethodID m, const jvalue* v) {
+    return Take(e, e->CallObjectMethodA(o, m, v));
+  }
   static JavaObject CallStatic(JNIEnv* e, jclass c, jmethodID m, const jvalue* v) {
     return Take(e, e->CallStaticObjectMethodA(c, m, v));
   }

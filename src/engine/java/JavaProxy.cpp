@@ -8,9 +8,9 @@ namespace {
 struct Boxes {
   jclass handler = nullptr, string = nullptr, boolean = nullptr, integer = nullptr, longCls = nullptr,
          floatCls = nullptr, doubleCls = nullptr;
-  jmethodID create = nullptr, boolValue = nullptr, intValue = nullptr, longValue = nullptr,
-            floatValue = nullptr, doubleValue = nullptr, boolOf = nullptr, intOf = nullptr, longOf = nullptr,
-            floatOf = nullptr, doubleOf = nullptr;
+  jmethodID create = nullptr, boolValue = nullptr, intValue = nullptr, longValue = nullptr, floatValue = nullptr,
+            doubleValue = nullptr, boolOf = nullptr, intOf = nullptr, longOf = nullptr, floatOf = nullptr,
+            doubleOf = nullptr;
 };
 Boxes gBox;
 
@@ -39,10 +39,14 @@ JavaValue FromJava(JNIEnv* env, jobject o) {
   if (!o) return std::monostate{};
   if (env->IsInstanceOf(o, gBox.string)) return jni::ToUtf8(env, static_cast<jstring>(o));
   if (env->IsInstanceOf(o, gBox.boolean)) return Checked(env, env->CallBooleanMethod(o, gBox.boolValue)) == JNI_TRUE;
-  if (env->IsInstanceOf(o, gBox.integer)) return static_cast<int32_t>(Checked(env, env->CallIntMethod(o, gBox.intValue)));
-  if (env->IsInstanceOf(o, gBox.longCls)) return static_cast<int64_t>(Checked(env, env->CallLongMethod(o, gBox.longValue)));
-  if (env->IsInstanceOf(o, gBox.floatCls)) return static_cast<float>(Checked(env, env->CallFloatMethod(o, gBox.floatValue)));
-  if (env->IsInstanceOf(o, gBox.doubleCls)) return static_cast<double>(Checked(env, env->CallDoubleMethod(o, gBox.doubleValue)));
+  if (env->IsInstanceOf(o, gBox.integer))
+    return static_cast<int32_t>(Checked(env, env->CallIntMethod(o, gBox.intValue)));
+  if (env->IsInstanceOf(o, gBox.longCls))
+    return static_cast<int64_t>(Checked(env, env->CallLongMethod(o, gBox.longValue)));
+  if (env->IsInstanceOf(o, gBox.floatCls))
+    return static_cast<float>(Checked(env, env->CallFloatMethod(o, gBox.floatValue)));
+  if (env->IsInstanceOf(o, gBox.doubleCls))
+    return static_cast<double>(Checked(env, env->CallDoubleMethod(o, gBox.doubleValue)));
   return JavaObject::FromRef(env, o);
 }
 

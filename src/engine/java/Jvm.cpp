@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -22,9 +22,9 @@ namespace {
 std::atomic<JavaVM*> gVm{nullptr};
 std::mutex gStartMu;
 double gStartSeconds = 0;
-jobject gAppLoader = nullptr;        // global ref: the loader of the bridge classes
+jobject gAppLoader = nullptr;  // global ref: the loader of the bridge classes
 jmethodID gLoadClass = nullptr;
-jclass gHandlerCls = nullptr;        // global ref: NativeInvocationHandler
+jclass gHandlerCls = nullptr;  // global ref: NativeInvocationHandler
 jmethodID gDescribe = nullptr;
 std::function<void(std::string_view)> gVmOutput;
 // While the VM is created: its output is cut into lines for JvmOptions::startLines.
@@ -237,8 +237,10 @@ jstring NewString(JNIEnv* env, std::string_view s) {
     unsigned cp = len == 4 ? c & 0x07 : len == 3 ? c & 0x0F : c & 0x1F;
     bool ok = len > 0 && c < 0xF5 && i + len <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (p[i + k] & 0x3F);
+      if ((p[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (p[i + k] & 0x3F);
     }
     if (ok) {
       static constexpr unsigned kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -328,8 +330,10 @@ std::string TakePending(JNIEnv* env) {
   std::string text;
   if (gHandlerCls && gDescribe) {
     LocalRef<jstring> s(env, static_cast<jstring>(env->CallStaticObjectMethod(gHandlerCls, gDescribe, ex.get())));
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    else text = ToUtf8(env, s.get());
+    if (env->ExceptionCheck())
+      env->ExceptionClear();
+    else
+      text = ToUtf8(env, s.get());
   }
   if (text.empty()) {
     LocalRef<jclass> cls(env, env->GetObjectClass(ex.get()));

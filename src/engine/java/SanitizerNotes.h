@@ -5,7 +5,8 @@
 // code they drive are not ours to act on.
 #if defined(__SANITIZE_THREAD__)
 extern "C" inline __attribute__((used)) const char* __tsan_default_suppressions() {
-  return "called_from_lib:libjvm.so\nrace:libjvm.so\nrace:libjava.so\nrace:libz.so.1\nrace:libzip.so\nrace:libjimage.so\n";
+  return "called_from_lib:libjvm.so\nrace:libjvm.so\nrace:libjava.so\nrace:libz.so.1\nrace:libzip.so\nrace:libjimage."
+         "so\n";
 }
 #endif
 // The leak checker cannot suspend the VM's threads at exit and aborts; leaks are checked in the

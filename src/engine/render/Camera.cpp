@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/Screen.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/Screen.h"
 
 namespace eng {
 

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace eng {

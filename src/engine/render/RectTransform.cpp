@@ -73,7 +73,8 @@ void RectTransform::RecomputeMatrix(const Affine2& parentToUI, const Affine2& pa
   Affine2 local = ProjectTRS(t.localPosition.x, t.localPosition.y, e.x, e.y, e.z, t.localScale.x, t.localScale.y);
   world_ = parentToUI * local;
   // Taps keep hitting the full-size rect while a pressed button looks smaller.
-  visual_ = visualScale == 1.0f ? parentVisual * local : parentVisual * local * Affine2::Scale(visualScale, visualScale);
+  visual_ =
+      visualScale == 1.0f ? parentVisual * local : parentVisual * local * Affine2::Scale(visualScale, visualScale);
 }
 
 }  // namespace eng

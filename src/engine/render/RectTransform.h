@@ -29,7 +29,7 @@ class RectTransform : public Component {
   LocalRect Rect() const { return rect_; }
   float Width() const { return rect_.w; }
   float Height() const { return rect_.h; }
-  const Affine2& LocalToUI() const { return world_; }   // to UI space (screen pixels from centre, y up)
+  const Affine2& LocalToUI() const { return world_; }  // to UI space (screen pixels from centre, y up)
   // As LocalToUI, with the look-only scales of this node and its ancestors (drawing uses this).
   const Affine2& VisualToUI() const { return visual_; }
   // Corners in UI space: bottom-left, top-left, top-right, bottom-right.

@@ -2,10 +2,10 @@
 
 #include <SDL_image.h>
 
-#include "engine/render/ViewMath.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render/ViewMath.h"
 
 namespace eng {
 
@@ -128,8 +128,8 @@ void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q
   SDL_Texture* handle = tex ? tex->Handle() : nullptr;
   if (tex && !handle) return;
   ++drawCalls_;
-  bool aligned = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x &&
-                 q[1].x > q[0].x && q[3].y > q[0].y;
+  bool aligned = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x && q[1].x > q[0].x &&
+                 q[3].y > q[0].y;
   if (aligned) {
     // Whole pixels, edges rounded the same way, so 9-slice pieces and neighbours meet without seams.
     float x0 = std::round(q[0].x), y0 = std::round(q[0].y), x1 = std::round(q[1].x), y1 = std::round(q[3].y);
@@ -177,8 +177,7 @@ void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q
   SDL_RenderGeometry(sdl_, handle, v, 4, idx, 6);
 }
 
-void Renderer::DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& r, const Affine2& m,
-                        Color tint) {
+void Renderer::DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& r, const Affine2& m, Color tint) {
   Point2 q[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}),
                  m.Apply({r.x, r.y + r.h})};
   DrawQuad(tex, src, q, tint);
@@ -224,8 +223,10 @@ void Renderer::ApplyClip() {
 }
 
 void Renderer::Present() {
-  if (sdl_ && window_) SDL_RenderPresent(sdl_);
-  else if (sdl_) SDL_RenderFlush(sdl_);
+  if (sdl_ && window_)
+    SDL_RenderPresent(sdl_);
+  else if (sdl_)
+    SDL_RenderFlush(sdl_);
 }
 
 SDL_Surface* Renderer::Snapshot() const {

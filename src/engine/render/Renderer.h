@@ -3,8 +3,8 @@
 
 #include <map>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Affine2.h"
@@ -57,12 +57,10 @@ class Renderer {
   // Draws `src` (texture pixels; null = whole) onto the screen-space quad tl, tr, br, bl.
   void DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 quad[4], Color tint);
   // Draws the local rectangle `rect` (x, y, w, h; y down) mapped through `toScreen`.
-  void DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& rect, const Affine2& toScreen,
-                Color tint);
+  void DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& rect, const Affine2& toScreen, Color tint);
   void FillRect(const SDL_FRect& rect, const Affine2& toScreen, Color c);
   // Triangles in screen space; tex may be null for flat colour.
-  void DrawGeometry(const Texture* tex, const SDL_Vertex* verts, int count, const int* indices,
-                    int indexCount);
+  void DrawGeometry(const Texture* tex, const SDL_Vertex* verts, int count, const int* indices, int indexCount);
 
   // Clip rectangles nest: each push intersects with the current one.
   void PushClip(const SDL_Rect& screenRect);

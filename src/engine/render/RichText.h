@@ -9,12 +9,12 @@ namespace eng {
 
 // One stretch of a label: text with one style, or a single inline sprite.
 struct RichRun {
-  std::string text;          // empty for a sprite
-  Color color;               // the label's colour unless a colour tag set another
-  int size = 0;              // pixel size from <size=N>; 0 = the label's size
+  std::string text;  // empty for a sprite
+  Color color;       // the label's colour unless a colour tag set another
+  int size = 0;      // pixel size from <size=N>; 0 = the label's size
   bool bold = false;
-  std::string spriteName;    // <sprite name=coin>
-  int spriteIndex = -1;      // <sprite=1>
+  std::string spriteName;  // <sprite name=coin>
+  int spriteIndex = -1;    // <sprite=1>
   bool IsSprite() const { return !spriteName.empty() || spriteIndex >= 0; }
   bool operator==(const RichRun&) const = default;
 };

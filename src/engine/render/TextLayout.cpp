@@ -198,8 +198,9 @@ TextBlock LayoutText(std::string_view text, const TextStyle& style, float maxWid
 
 void BlendOver(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alpha) {
   if (!src || !dst) return;
-  SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888 ? src
-                                                                   : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                       ? src
+                       : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!s) return;
   SDL_LockSurface(s);
   SDL_LockSurface(dst);

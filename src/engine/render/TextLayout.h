@@ -11,23 +11,29 @@
 namespace eng {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
-  std::string font;       // a name from the font settings; empty = default
-  int pixelSize = 28;     // in pixels of the target surface
+  std::string font;    // a name from the font settings; empty = default
+  int pixelSize = 28;  // in pixels of the target surface
   Color color = Color::White();
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
-  bool rich = true;       // parse colour/size/sprite tags
+  bool rich = true;  // parse colour/size/sprite tags
   bool bold = false;
   float lineSpacing = 1.0f;
-  int outlineWidth = 0;   // pixels; 0 = none
+  int outlineWidth = 0;  // pixels; 0 = none
   Color outlineColor = Color::Black();
-  int shadowOffset = 0;   // pixels down-right; 0 = none
+  int shadowOffset = 0;  // pixels down-right; 0 = none
   Color shadowColor = Color{0, 0, 0, 0.35f};
 };
 
@@ -55,8 +61,7 @@ struct TextBlock {
 
 // Greedy line breaking: words of Latin letters and digits stay together, CJK breaks between
 // characters, '\n' forces a break. maxWidth <= 0 or !style.wrap means no wrapping.
-TextBlock LayoutText(std::string_view text, const TextStyle& style, float maxWidth,
-                     const SpriteResolver& sprites = {});
+TextBlock LayoutText(std::string_view text, const TextStyle& style, float maxWidth, const SpriteResolver& sprites = {});
 
 // Draws the block onto a new ARGB surface (caller frees); null when the block is empty.
 SDL_Surface* ComposeText(const TextBlock& block, const TextStyle& style);

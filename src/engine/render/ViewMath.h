@@ -26,7 +26,7 @@ struct RectSpec {
 struct RectPlacement {
   Point2 localPosition;  // the pivot, in the parent's local space (relative to the parent's pivot)
   float width = 0, height = 0;
-  LocalRect rect;        // in the node's own space (relative to its pivot)
+  LocalRect rect;  // in the node's own space (relative to its pivot)
 };
 
 // Unity-style anchoring: the anchor rectangle is the parent's rect lerped by the anchors; the node's

@@ -34,7 +34,8 @@ TweenPtr DORotate(SceneObject* obj, Vec3 euler, float duration, RotateMode mode 
 TweenPtr DOFade(Graphic* graphic, float alpha, float duration);
 TweenPtr DOColor(Graphic* graphic, Color to, float duration);
 // Any float owned by a component (a material value, a slider): get/set run only while it lives.
-TweenPtr DOFloat(Component* owner, std::function<float()> get, std::function<void(float)> set, float to, float duration);
+TweenPtr DOFloat(Component* owner, std::function<float()> get, std::function<void(float)> set, float to,
+                 float duration);
 
 int DOKill(SceneObject* obj, bool complete = false);
 

@@ -27,9 +27,9 @@ void Button::OnDisable() {
 }
 
 void Button::Update() {
-  Color tint = !interactable                                          ? disabledColor
+  Color tint = !interactable                                      ? disabledColor
                : pressed_ && transition == ButtonTransition::Tint ? pressedColor
-                                                                    : Color::White();
+                                                                  : Color::White();
   for (UIGraphic* g : Owner()->GetComponents<UIGraphic>()) g->stateTint = tint;
 }
 

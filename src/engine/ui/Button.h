@@ -18,7 +18,9 @@ class UnityEventLike {
     list_.push_back({++next_, std::move(f)});
     return next_;
   }
-  void RemoveListener(int id) { std::erase_if(list_, [id](auto& e) { return e.first == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(list_, [id](auto& e) { return e.first == id; });
+  }
   void RemoveAllListeners() { list_.clear(); }
   size_t Count() const { return list_.size(); }
   void Invoke(Args... a) {

@@ -8,9 +8,7 @@
 namespace eng {
 
 namespace {
-Point2 UIToScreen(Point2 p) {
-  return {p.x + Screen::Width() * 0.5f, Screen::Height() * 0.5f - p.y};
-}
+Point2 UIToScreen(Point2 p) { return {p.x + Screen::Width() * 0.5f, Screen::Height() * 0.5f - p.y}; }
 SDL_FRect Bounds(const Point2* pts, int n) {
   float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
   for (int i = 1; i < n; ++i) {
@@ -35,9 +33,7 @@ void CutoutOverlay::SetHole(Point2 center, float hw, float hh) {
   material.SetFloat("_SliderY", hh);
 }
 
-bool CutoutOverlay::HasHole() const {
-  return material.GetFloat("_SliderX") > 0 && material.GetFloat("_SliderY") > 0;
-}
+bool CutoutOverlay::HasHole() const { return material.GetFloat("_SliderX") > 0 && material.GetFloat("_SliderY") > 0; }
 
 RectTransform* CutoutOverlay::CanvasRect() const {
   for (SceneObject* o = Owner(); o; o = o->Parent()) {

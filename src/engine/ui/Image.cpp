@@ -91,7 +91,8 @@ void Image::DrawSliced(UIDrawContext& ctx, const LocalRect& r, const Affine2& m,
     int pw = static_cast<int>(std::lround(r.w * m.a)), ph = static_cast<int>(std::lround(-r.h * m.d));
     if (pw > 0 && ph > 0 && pw <= 4096 && ph <= 4096) {
       std::string key = std::to_string(sprite_->Id()) + "|" + std::to_string(pw) + "x" + std::to_string(ph) + "|" +
-                        std::to_string(l) + "," + std::to_string(b) + "," + std::to_string(rr) + "," + std::to_string(t);
+                        std::to_string(l) + "," + std::to_string(b) + "," + std::to_string(rr) + "," +
+                        std::to_string(t);
       if (key != composedKey_) {
         composed_.reset();
         composedKey_ = key;

@@ -20,7 +20,8 @@ class Image : public UIGraphic {
   ImageType type = ImageType::Simple;
   SliceBorder border;
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+  int fillOrigin =
+      0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
   bool fillClockwise = true;
   float fillAmount = 1;
   bool preserveAspect = false;
@@ -40,7 +41,7 @@ class Image : public UIGraphic {
   void DrawFilled(UIDrawContext& ctx, const LocalRect& r, const Affine2& m, Color tint);
   TexturePtr sprite_;
   std::string address_;
-  TexturePtr composed_;      // 9-slice put together at its drawn size (software renderers)
+  TexturePtr composed_;  // 9-slice put together at its drawn size (software renderers)
   std::string composedKey_;
 };
 

@@ -70,8 +70,10 @@ void ScrollRect::OnEndDrag(const PointerEvent&) {
 void ScrollRect::OnScroll(const PointerEvent& e) {
   Point2 o = Offset(), max = MaxOffset();
   velocity_ = {0, 0};
-  if (vertical) o.y = std::clamp(o.y - e.delta.y * 60.f, 0.f, max.y);
-  else if (horizontal) o.x = std::clamp(o.x - e.delta.y * 60.f, 0.f, max.x);
+  if (vertical)
+    o.y = std::clamp(o.y - e.delta.y * 60.f, 0.f, max.y);
+  else if (horizontal)
+    o.x = std::clamp(o.x - e.delta.y * 60.f, 0.f, max.x);
   SetOffset(o);
 }
 

@@ -29,8 +29,10 @@ void SpriteAnimation::ShowFrame(int i) {
   current_ = i;
   const TexturePtr& t = loaded_[i];
   if (!t) return;
-  if (auto* s = Owner()->GetComponent<SpriteRenderer>()) s->SetSprite(t);
-  else if (auto* img = Owner()->GetComponent<Image>()) img->SetSprite(t);
+  if (auto* s = Owner()->GetComponent<SpriteRenderer>())
+    s->SetSprite(t);
+  else if (auto* img = Owner()->GetComponent<Image>())
+    img->SetSprite(t);
 }
 
 void SpriteAnimation::Update() {

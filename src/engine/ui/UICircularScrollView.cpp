@@ -66,7 +66,8 @@ UICircularScrollView::Range UICircularScrollView::VisibleRange() const {
   if (!self || !sr || count_ == 0) return {0, -1};
   int cols = std::max(1, columns);
   float step = vertical ? cellSize.y + spacing.y : cellSize.x + spacing.x;
-  float view = vertical ? (self->Placed() ? self->Height() : cellSize.y * 6) : (self->Placed() ? self->Width() : cellSize.x * 4);
+  float view =
+      vertical ? (self->Placed() ? self->Height() : cellSize.y * 6) : (self->Placed() ? self->Width() : cellSize.x * 4);
   float offset = vertical ? sr->Offset().y - padTop : sr->Offset().x - padLeft;
   int firstLine = std::max(0, static_cast<int>(std::floor(offset / step)));
   int lastLine = static_cast<int>(std::floor((offset + view) / step));
@@ -106,7 +107,8 @@ void UICircularScrollView::PlaceCell(SceneObject* cell, int index) {
     left = padLeft + line * (cellSize.x + spacing.x);
     top = padTop + col * (cellSize.y + spacing.y);
   }
-  rt->rectShape.anchoredPosition = {left + rt->rectShape.pivot.x * cellSize.x, -top - (1 - rt->rectShape.pivot.y) * cellSize.y};
+  rt->rectShape.anchoredPosition = {left + rt->rectShape.pivot.x * cellSize.x,
+                                    -top - (1 - rt->rectShape.pivot.y) * cellSize.y};
   cell->SetName(std::to_string(index));
 }
 

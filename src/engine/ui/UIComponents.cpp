@@ -1,9 +1,12 @@
 #include "engine/ui/UIComponents.h"
 
+#include <cmath>
+#include <fstream>
+
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/ComponentRegistry.h"
-#include <fstream>
 #include "engine/assets/JsonRead.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -19,8 +22,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICircularScrollView.h"
-#include "engine/assets/TextureCache.h"
-#include <cmath>
 
 namespace eng {
 
@@ -30,8 +31,8 @@ using nlohmann::json;
 using namespace json_read;
 
 bool ParseAnchor(const std::string& s, TextAnchor* out) {
-  static const char* kNames[] = {"upper-left",  "upper-center",  "upper-right", "middle-left", "middle-center",
-                                 "middle-right", "lower-left", "lower-center", "lower-right"};
+  static const char* kNames[] = {"upper-left",   "upper-center", "upper-right",  "middle-left", "middle-center",
+                                 "middle-right", "lower-left",   "lower-center", "lower-right"};
   for (int i = 0; i < 9; ++i) {
     if (s == kNames[i]) {
       *out = static_cast<TextAnchor>(i);
@@ -77,9 +78,12 @@ Component* MakeImage(SceneObject& o, const json& d, BuildContext& ctx) {
   auto* img = o.AddComponent<Image>();
   GraphicFields(*img, d);
   std::string type = String(d, "imageType", "simple");
-  if (type == "sliced") img->type = ImageType::Sliced;
-  else if (type == "filled") img->type = ImageType::Filled;
-  else if (type != "simple") ctx.Fail("imageType must be simple, sliced or filled");
+  if (type == "sliced")
+    img->type = ImageType::Sliced;
+  else if (type == "filled")
+    img->type = ImageType::Filled;
+  else if (type != "simple")
+    ctx.Fail("imageType must be simple, sliced or filled");
   if (img->type == ImageType::Sliced && !d.contains("border")) img->border = DefaultSliceBorder(String(d, "sprite"));
   if (auto b = d.find("border"); b != d.end()) {
     if (!b->is_array() || b->size() != 4) {
@@ -89,7 +93,7 @@ Component* MakeImage(SceneObject& o, const json& d, BuildContext& ctx) {
     }
   }
   std::string method = String(d, "fillMethod", "horizontal");
-  img->fillMethod = method == "vertical" ? FillMethod::Vertical
+  img->fillMethod = method == "vertical"    ? FillMethod::Vertical
                     : method == "radial360" ? FillMethod::Radial360
                                             : FillMethod::Horizontal;
   img->fillOrigin = Int(d, "fillOrigin", 0);
@@ -165,7 +169,9 @@ void TextFromData(Text& text, const json& d, BuildContext& ctx) {
 void ButtonFromData(Button& b, const json& d) {
   b.interactable = Bool(d, "interactable", true);
   std::string tr = String(d, "transition", "scale");
-  b.transition = tr == "none" ? ButtonTransition::None : tr == "tint" ? ButtonTransition::Tint : ButtonTransition::Scale;
+  b.transition = tr == "none"   ? ButtonTransition::None
+                 : tr == "tint" ? ButtonTransition::Tint
+                                : ButtonTransition::Scale;
   b.pressedColor = ColorField(d, "pressedColor", b.pressedColor);
   b.disabledColor = ColorField(d, "disabledColor", b.disabledColor);
 }
@@ -249,8 +255,10 @@ Component* MakeScrollRect(SceneObject& o, const json& d, BuildContext& ctx) {
   ctx.AfterBuild([self, content](Binder& b) {
     if (content.empty()) return;
     SceneObject* c = Binder::FindNode(self->Owner(), content);
-    if (!c) b.Fail("content", "no node named \"" + content + "\"");
-    else self->content = Ref<RectTransform>(RectOf(c));
+    if (!c)
+      b.Fail("content", "no node named \"" + content + "\"");
+    else
+      self->content = Ref<RectTransform>(RectOf(c));
   });
   return s;
 }
@@ -376,9 +384,8 @@ void RegisterUIComponents() {
   ComponentRegistry::Register("Slider", MakeSlider);
   ComponentRegistry::Register("ScrollRect", MakeScrollRect);
   ComponentRegistry::Register("UICircularScrollView", MakeCircular);
-  ComponentRegistry::Register("RectMask", [](SceneObject& o, const json&, BuildContext&) -> Component* {
-    return o.AddComponent<RectMask>();
-  });
+  ComponentRegistry::Register(
+      "RectMask", [](SceneObject& o, const json&, BuildContext&) -> Component* { return o.AddComponent<RectMask>(); });
   ComponentRegistry::Register("HorizontalLayoutGroup", MakeLinear<HorizontalLayoutGroup>);
   ComponentRegistry::Register("VerticalLayoutGroup", MakeLinear<VerticalLayoutGroup>);
   ComponentRegistry::Register("GridLayoutGroup", MakeGrid);
@@ -396,9 +403,8 @@ void RegisterUIComponents() {
     return e;
   });
   ComponentRegistry::Register("Canvas", MakeCanvas);
-  ComponentRegistry::Register("SafeArea", [](SceneObject& o, const json&, BuildContext&) -> Component* {
-    return o.AddComponent<SafeArea>();
-  });
+  ComponentRegistry::Register(
+      "SafeArea", [](SceneObject& o, const json&, BuildContext&) -> Component* { return o.AddComponent<SafeArea>(); });
   ComponentRegistry::Register("SpriteRenderer", MakeSprite);
   ComponentRegistry::Register("TapTrigger", MakeTap);
   ComponentRegistry::Register("Camera", MakeCamera);

@@ -1,13 +1,13 @@
 #pragma once
 #include "engine/render/Graphic.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
 struct UIDrawContext {
   Renderer* renderer = nullptr;
-  Affine2 uiToScreen;   // UI space (pixels from the screen centre, y up) -> screen
+  Affine2 uiToScreen;     // UI space (pixels from the screen centre, y up) -> screen
   float canvasScale = 1;  // UI units -> screen pixels at the root, for crisp text
   float alpha = 1;        // inherited group alpha
 };

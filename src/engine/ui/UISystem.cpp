@@ -166,12 +166,19 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
       continue;
     }
     switch (e.phase) {
-      case PointerPhase::Down: Down(e); break;
-      case PointerPhase::Move: Move(e); break;
-      case PointerPhase::Up: Up(e); break;
+      case PointerPhase::Down:
+        Down(e);
+        break;
+      case PointerPhase::Move:
+        Move(e);
+        break;
+      case PointerPhase::Up:
+        Up(e);
+        break;
       case PointerPhase::Scroll:
         if (SceneObject* hit = UISystem::Raycast(e.position)) {
-          if (auto* h = dynamic_cast<PointerHandler*>(FindHandler(hit, [](PointerHandler& p) { return p.HandlesDrag(); })))
+          if (auto* h =
+                  dynamic_cast<PointerHandler*>(FindHandler(hit, [](PointerHandler& p) { return p.HandlesDrag(); })))
             h->OnScroll(e);
         }
         break;

@@ -159,8 +159,10 @@ bool View::Start(Engine& engine, const ViewOptions& o, std::string* error) {
     S().renderer->Present();
     if (S().captureFrames >= 0 && S().captureFrames-- == 0) {
       std::string err;
-      if (!S().renderer->SavePng(S().capturePath, &err)) Log::Error(err);
-      else Log::Message("screenshot written to " + S().capturePath);
+      if (!S().renderer->SavePng(S().capturePath, &err))
+        Log::Error(err);
+      else
+        Log::Message("screenshot written to " + S().capturePath);
     }
   }));
   return true;

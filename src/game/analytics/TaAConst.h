@@ -24,7 +24,8 @@ struct TaAConst {
   static constexpr const char* MAIN_UI_LOCK_LAND_BTN_CLICK = "main_ui_lock_land_btn_click";
   static constexpr const char* MAIN_UI_SPEED_LAND_BTN_CLICK = "main_ui_speed_land_btn_click";
   static constexpr const char* MAIN_UI_HARVEST_LAND_BTN_CLICK = "main_ui_harvest_land_btn_click";
-  static constexpr const char* MAIN_UI_COURTYARD_ADMINISTRATION_BTN_CLICK = "main_ui_courtyard_administration_btn_click";
+  static constexpr const char* MAIN_UI_COURTYARD_ADMINISTRATION_BTN_CLICK =
+      "main_ui_courtyard_administration_btn_click";
   static constexpr const char* MAIN_UI_COOKING_ROOM_BTN_CLICK = "main_ui_cooking_room_btn_click";
   static constexpr const char* MAIN_UI_TASK_BTN_CLICK = "main_ui_task_btn_click";
   static constexpr const char* MAIN_UI_CLOCK_IN_DAY_BTN_CLICK = "main_ui_clock_in_day_btn_click";

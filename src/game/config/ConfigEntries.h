@@ -5,8 +5,8 @@
 #include <vector>
 
 struct ConfigEntry {
-  std::string key;    // the part before "_" (an item id, an order level)
-  std::string value;  // the part after "_" as written (a count, milliseconds); "" when there is no "_"
+  std::string key;       // the part before "_" (an item id, an order level)
+  std::string value;     // the part after "_" as written (a count, milliseconds); "" when there is no "_"
   int KeyInt() const;    // 0 when not a decimal integer
   int ValueInt() const;  // 0 when not a decimal integer
 };

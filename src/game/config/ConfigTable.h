@@ -1,13 +1,13 @@
 #pragma once
 // The shared shape of every configuration table: the row list (a member named like the table, declared
 // by the concrete class) and infoDic, key -> position in that list, built by InitData().
-#include "game/config/BaseConfig.h"
-#include "game/net/RecordJson.h"
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "game/config/BaseConfig.h"
+#include "game/net/RecordJson.h"
 
 template <class Derived, class Row, class Key>
 class ConfigTable : public BaseConfig {
@@ -55,7 +55,7 @@ class ConfigTable : public BaseConfig {
 
 // Declares a table class: the row list `Name` (its only JSON member) and the key column of `Row`.
 #define HS_CONFIG_TABLE(Class, Name, Row, KeyColumn)                                   \
-  class Class : public ConfigTable<Class, Row, decltype(Row::KeyColumn)> {              \
+  class Class : public ConfigTable<Class, Row, decltype(Row::KeyColumn)> {             \
    public:                                                                             \
     static constexpr std::string_view TableName = #Name;                               \
     static_assert(std::string_view(#Class).substr(1) == TableName,                     \

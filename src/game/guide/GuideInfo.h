@@ -18,8 +18,8 @@ class GuideInfo {
             std::shared_ptr<const New_guide_Info> config)
       : pos(std::move(pos)), btn(std::move(btn)), needWait(wait), config(std::move(config)) {}
 
-  eng::Ref<eng::RectTransform> pos;  // the cut-out target, or none
-  eng::Ref<eng::Button> btn;         // the button whose click advances the step, or none
-  bool needWait = false;             // kept as registered; the row's guide_need_wait decides
+  eng::Ref<eng::RectTransform> pos;              // the cut-out target, or none
+  eng::Ref<eng::Button> btn;                     // the button whose click advances the step, or none
+  bool needWait = false;                         // kept as registered; the row's guide_need_wait decides
   std::shared_ptr<const New_guide_Info> config;  // the step's row (kept across registrations)
 };

@@ -20,11 +20,16 @@ std::string Format(std::string pattern, const std::vector<std::string>& args) {
 
 std::optional<std::string> GuideInfoPanel::JumpCaption(int type) {
   switch (type) {
-    case 1: return "去种植";
-    case 2: return "去升级";
-    case 3: return "去完成";
-    case 4: return "去制作";
-    default: return std::nullopt;
+    case 1:
+      return "去种植";
+    case 2:
+      return "去升级";
+    case 3:
+      return "去完成";
+    case 4:
+      return "去制作";
+    default:
+      return std::nullopt;
   }
 }
 
@@ -39,9 +44,9 @@ void GuideInfoPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->jumpTo_btn->onClick.AddListener([this] { OnJumpTo(); });
   mCtrl->title_txt->SetText(guideTaskInfo.guide_task_name);
-  mCtrl->describe_txt->SetText(Format("描述：{0}\n进度：{1}/{2}",
-                                      {guideTaskInfo.guide_task_text, std::to_string(guideResponse.num),
-                                       std::to_string(guideResponse.guide_num)}));
+  mCtrl->describe_txt->SetText(Format(
+      "描述：{0}\n进度：{1}/{2}",
+      {guideTaskInfo.guide_task_text, std::to_string(guideResponse.num), std::to_string(guideResponse.guide_num)}));
   mCtrl->reward_txt->SetText(Format("<sprite name=coin>  +{0}", {std::to_string(guideTaskInfo.guide_task_reward)}));
   if (auto caption = JumpCaption(guideTaskInfo.guide_task_type)) mCtrl->jumpTo_txt->SetText(*caption);
   Global::LoadAndShowFeedAd(kFeedAd, kPanelName);
@@ -50,12 +55,17 @@ void GuideInfoPanel::Init(UIControl* ctrl, UIParameterPtr param) {
 void GuideInfoPanel::OnJumpTo() {
   UIManager* ui = UIManager::Instance();
   switch (guideTaskInfo.guide_task_type) {
-    case 4: ui->OpenUI("KichenPanel"); break;
+    case 4:
+      ui->OpenUI("KichenPanel");
+      break;
     case 3:
       if (GameHooks::OpenOrderDetail) GameHooks::OpenOrderDetail();
       break;
-    case 2: ui->OpenUI("YardMangePanel"); break;
-    default: break;
+    case 2:
+      ui->OpenUI("YardMangePanel");
+      break;
+    default:
+      break;
   }
   ui->CloseUI(kPanelName);
 }

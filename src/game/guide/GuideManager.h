@@ -86,8 +86,8 @@ class GuideManager : public Single<GuideManager> {
   bool startPending_ = false;
 
   bool panelOpening_ = false;
-  int waitingId_ = 0;            // a step whose panel or target is not shown yet
-  std::string waitingPanel_;     // empty: waiting for the target only
+  int waitingId_ = 0;         // a step whose panel or target is not shown yet
+  std::string waitingPanel_;  // empty: waiting for the target only
   std::shared_ptr<RecordQueue> records_ = std::make_shared<RecordQueue>();
   std::map<eng::Button*, std::pair<eng::Ref<eng::Button>, int>> bound_;  // button -> listener id
 };

@@ -94,7 +94,7 @@ class GuidePanel : public BaseUI {
   // The offsets of the bubble's bounds from its position, from the last layout.
   bool BubbleExtent(eng::LocalRect* out) const;
   eng::LocalRect HandBoundsFor(eng::Point2 tip, float sx, float sy, eng::Point2 caption) const;
-  bool flip_ = false;         // the step asks for the mirrored hand
+  bool flip_ = false;          // the step asks for the mirrored hand
   eng::Point2 captionHome_{};  // the caption's place in the layout
   void PlayHand();
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);

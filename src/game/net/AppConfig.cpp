@@ -1,10 +1,10 @@
 #include "game/net/AppConfig.h"
 
-#include "engine/assets/Settings.h"
-#include "engine/core/Log.h"
-
 #include <filesystem>
 #include <optional>
+
+#include "engine/assets/Settings.h"
+#include "engine/core/Log.h"
 
 AppConfig::AppConfig() : channel("other"), versions("1.0.0"), uri("127.0.0.1:8443"), caFile("var/server-cert.pem") {
   productId = "10001";
@@ -19,7 +19,8 @@ bool FiveDigits(const std::string& s) {
 }
 
 void Check(AppConfig& c) {
-  if (!FiveDigits(c.productId)) eng::Log::Warning("AppConfig: productId \"" + c.productId + "\" is not five decimal digits");
+  if (!FiveDigits(c.productId))
+    eng::Log::Warning("AppConfig: productId \"" + c.productId + "\" is not five decimal digits");
   if (c.uri.empty()) {
     eng::Log::Warning("AppConfig: uri is empty; using 127.0.0.1:8443");
     c.uri = "127.0.0.1:8443";

@@ -1,18 +1,16 @@
 #pragma once
 // The client's identity at the game server and where that server is; the settings asset "AppConfig".
-#include "game/net/RecordJson.h"
-
 #include <string>
 #include <string_view>
 
+#include "game/net/RecordJson.h"
+
 class AppConfig {
  public:
-  HS_FIELDS(AppConfig,
-    (std::string, productId),  // five decimal digits
-    (std::string, channel),
-    (std::string, versions),
-    (std::string, uri),        // host[:port] of the game server, without scheme
-    (std::string, caFile))     // extra trust anchor for the server's certificate; relative to the checkout
+  HS_FIELDS(AppConfig, (std::string, productId),  // five decimal digits
+            (std::string, channel), (std::string, versions),
+            (std::string, uri),     // host[:port] of the game server, without scheme
+            (std::string, caFile))  // extra trust anchor for the server's certificate; relative to the checkout
 
   AppConfig();
 

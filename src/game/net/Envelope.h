@@ -1,9 +1,9 @@
 #pragma once
 // Unwrapping of the server's answers: the enveloped kind {status, data, message} and the plain kind.
-#include "game/net/RecordJson.h"
-
 #include <string>
 #include <string_view>
+
+#include "game/net/RecordJson.h"
 
 namespace rec {
 

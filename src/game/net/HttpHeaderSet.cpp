@@ -1,9 +1,9 @@
 #include "game/net/HttpHeaderSet.h"
 
-#include "game/net/AppConfig.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "game/net/AppConfig.h"
 
 namespace {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

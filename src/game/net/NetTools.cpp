@@ -1,10 +1,10 @@
 #include "game/net/NetTools.h"
 
+#include <filesystem>
+
 #include "engine/http/HttpClient.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
-
-#include <filesystem>
 
 std::string NetTools::Address(const std::string& path) { return head + AppConfig::Get().uri + path; }
 

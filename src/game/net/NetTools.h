@@ -1,6 +1,9 @@
 #pragma once
 // Every exchange with the game server: a request is a task that sends one HTTPS request, decodes the
 // answer into a record, hands it to the caller's callback and then broadcasts it on the event bus.
+#include <functional>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/http/HttpAwait.h"
@@ -9,15 +12,14 @@
 #include "game/net/Envelope.h"
 #include "game/net/HttpHeaderSet.h"
 
-#include <functional>
-#include <string>
-
 enum class AnswerForm { Enveloped, Plain };
 
 // Where answers go after the caller's callback: the event bus, under the exact record type.
 struct NetBus {
   template <class T>
-  static void Broadcast(const T& record) { EventManager::SprotoBroadcastMessage<T>(record); }
+  static void Broadcast(const T& record) {
+    EventManager::SprotoBroadcastMessage<T>(record);
+  }
   static void ProtocolError(int status, const std::string& message) {
     EventManager::OnNetProtocolError.BroadcastMessage(status, message);
   }
@@ -55,14 +57,15 @@ class NetTools {
   static eng::Task HttpPostConnectEx(std::string url, std::string postJson, NetCallback<T> callback = nullptr,
                                      NetFailCallback failCallback = nullptr) {
     return Run<T, Sink>("POST", AnswerForm::Enveloped, std::move(url), std::move(postJson), std::move(callback),
-                  std::move(failCallback));
+                        std::move(failCallback));
   }
   // Enveloped POST of a request record.
   template <class T, class Sink = NetBus, class Request>
-    requires rec::IsRecordV<Request>
+  requires rec::IsRecordV<Request>
   static eng::Task HttpPostConnectEx(std::string url, const Request& request, NetCallback<T> callback = nullptr,
                                      NetFailCallback failCallback = nullptr) {
-    return HttpPostConnectEx<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback), std::move(failCallback));
+    return HttpPostConnectEx<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback),
+                                      std::move(failCallback));
   }
   // Enveloped GET.
   template <class T, class Sink = NetBus>
@@ -75,13 +78,14 @@ class NetTools {
   static eng::Task HttpPostConnect(std::string url, std::string postJson, NetCallback<T> callback = nullptr,
                                    NetFailCallback failCallback = nullptr) {
     return Run<T, Sink>("POST", AnswerForm::Plain, std::move(url), std::move(postJson), std::move(callback),
-                  std::move(failCallback));
+                        std::move(failCallback));
   }
   template <class T, class Sink = NetBus, class Request>
-    requires rec::IsRecordV<Request>
+  requires rec::IsRecordV<Request>
   static eng::Task HttpPostConnect(std::string url, const Request& request, NetCallback<T> callback = nullptr,
                                    NetFailCallback failCallback = nullptr) {
-    return HttpPostConnect<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback), std::move(failCallback));
+    return HttpPostConnect<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback),
+                                    std::move(failCallback));
   }
   // Plain GET.
   template <class T, class Sink = NetBus>

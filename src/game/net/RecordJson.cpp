@@ -27,7 +27,8 @@ DecodeError Expected(const char* form) { return DecodeError{{}, std::string("exp
 std::optional<DecodeError> ReadInt(const nlohmann::json& j, int& out) {
   if (j.is_number_unsigned()) {
     auto v = j.get_ref<const nlohmann::json::number_unsigned_t&>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return DecodeError{{}, "integer out of 32-bit range"};
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+      return DecodeError{{}, "integer out of 32-bit range"};
     out = static_cast<int>(v);
     return std::nullopt;
   }

@@ -13,10 +13,9 @@
 // the writer (ToJson / ToJsonText) and the strict reader (FromJson / DecodeRecordText) are made.
 // Field forms: int (JSON integer, 32-bit), double (any number), bool, std::string (string or null),
 // another record (object), std::vector of any of these (array).
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +51,7 @@ void PrefixIndex(DecodeError& e, std::size_t index);
 template <class T, class = void>
 struct IsRecord : std::false_type {};
 template <class T>
-struct IsRecord<T, std::void_t<decltype(HsRecordFields(static_cast<const T*>(nullptr)))>>
-    : std::true_type {};
+struct IsRecord<T, std::void_t<decltype(HsRecordFields(static_cast<const T*>(nullptr)))>> : std::true_type {};
 template <class T>
 inline constexpr bool IsRecordV = IsRecord<T>::value;
 
@@ -220,8 +218,8 @@ std::optional<DecodeError> DecodeRecordText(std::string_view text, T& out) {
 #define HS_REC_FE_18(M, R, a, ...) M(R, a) HS_REC_EXPAND(HS_REC_FE_17(M, R, __VA_ARGS__))
 #define HS_REC_FE_19(M, R, a, ...) M(R, a) HS_REC_EXPAND(HS_REC_FE_18(M, R, __VA_ARGS__))
 #define HS_REC_FE_20(M, R, a, ...) M(R, a) HS_REC_EXPAND(HS_REC_FE_19(M, R, __VA_ARGS__))
-#define HS_REC_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, \
-                      _19, _20, N, ...)                                                            \
+#define HS_REC_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, N, \
+                      ...)                                                                                          \
   N
 #define HS_REC_COUNT(...) \
   HS_REC_EXPAND(HS_REC_COUNT_(__VA_ARGS__, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1))
@@ -230,11 +228,10 @@ std::optional<DecodeError> DecodeRecordText(std::string_view text, T& out) {
 #define HS_REC_FOR_EACH(M, R, ...) HS_REC_EXPAND(HS_REC_CAT(HS_REC_FE_, HS_REC_COUNT(__VA_ARGS__))(M, R, __VA_ARGS__))
 
 // Declares the record's members and its field table, inside the record's body.
-#define HS_FIELDS(R, ...)                                                              \
-  HS_REC_FOR_EACH(HS_REC_MEMBER, R, __VA_ARGS__)                                       \
-  friend constexpr auto HsRecordFields(const R*) {                                     \
-    return ::rec::detail::DropFirst(std::make_tuple(                                   \
-        0 HS_REC_FOR_EACH(HS_REC_FIELD_N, R, __VA_ARGS__)));                           \
+#define HS_FIELDS(R, ...)                                                                                \
+  HS_REC_FOR_EACH(HS_REC_MEMBER, R, __VA_ARGS__)                                                         \
+  friend constexpr auto HsRecordFields(const R*) {                                                       \
+    return ::rec::detail::DropFirst(std::make_tuple(0 HS_REC_FOR_EACH(HS_REC_FIELD_N, R, __VA_ARGS__))); \
   }
 
 // A record without fields (an answer whose content nobody reads).

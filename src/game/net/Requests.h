@@ -1,8 +1,8 @@
 #pragma once
 // Records the client sends as POST bodies. Field names are the JSON member names.
-#include "game/net/RecordJson.h"
-
 #include <string>
+
+#include "game/net/RecordJson.h"
 
 struct GameConfigRequset {
   HS_FIELDS(GameConfigRequset, (std::string, table_name))
@@ -10,14 +10,8 @@ struct GameConfigRequset {
 
 // access_token carries the SDK's login token, which the server verifies.
 struct LoginRequest {
-  HS_FIELDS(LoginRequest,
-    (int, uid),
-    (int, product_id),
-    (std::string, openid),
-    (std::string, oaid),
-    (std::string, nickname),
-    (std::string, headimgurl),
-    (std::string, access_token))
+  HS_FIELDS(LoginRequest, (int, uid), (int, product_id), (std::string, openid), (std::string, oaid),
+            (std::string, nickname), (std::string, headimgurl), (std::string, access_token))
 };
 
 struct ProduceListRequest {

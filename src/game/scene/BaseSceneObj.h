@@ -1,10 +1,10 @@
 #pragma once
 // Logic half of a world object; the registry creates it and hands it the template's holder.
-#include "engine/core/Component.h"
-
 #include <functional>
 #include <map>
 #include <string>
+
+#include "engine/core/Component.h"
 
 class SceneObjControl : public eng::Component {
  public:

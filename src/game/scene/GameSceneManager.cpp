@@ -1,10 +1,10 @@
 #include "game/scene/GameSceneManager.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-
-#include <algorithm>
 
 void GameSceneManager::AddSceneObjImpl(std::unique_ptr<BaseSceneObj> obj) {
   const std::string name = obj->ObjName();

@@ -1,18 +1,18 @@
 #pragma once
 // Loads world objects by address under "SceneRoot", pairs each with its logic object, stacks them
 // and hands the logic object to whoever asks, now or once loaded.
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Task.h"
-#include "game/core/SingletonMono.h"
-#include "game/scene/BaseSceneObj.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+#include "game/core/SingletonMono.h"
+#include "game/scene/BaseSceneObj.h"
 
 class GameSceneManager : public SingletonMono<GameSceneManager> {
  public:
@@ -36,7 +36,8 @@ class GameSceneManager : public SingletonMono<GameSceneManager> {
   template <class T>
   void GetSceneObj(std::function<void(T*, int)> callBack, int index = 0) {
     T probe;
-    GetSceneObjByName(probe.ObjName(), [callBack](BaseSceneObj* o, int i) { callBack(dynamic_cast<T*>(o), i); }, index);
+    GetSceneObjByName(
+        probe.ObjName(), [callBack](BaseSceneObj* o, int i) { callBack(dynamic_cast<T*>(o), i); }, index);
   }
 
   template <class T>

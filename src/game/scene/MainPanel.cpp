@@ -1,5 +1,10 @@
 #include "game/scene/MainPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
@@ -25,12 +30,12 @@
 #include "game/core/Timer.h"
 #include "game/core/WaitForSecondsCache.h"
 #include "game/core/launch/GameHooks.h"
-#include "game/guide/GuideInfo.h"
-#include "game/guide/GuideManager.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/resource/MusicManager.h"
 #include "game/core/resource/ResourceManager.h"
+#include "game/guide/GuideInfo.h"
+#include "game/guide/GuideManager.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
@@ -46,15 +51,11 @@
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <iomanip>
-#include <sstream>
-
 namespace {
 constexpr const char* kMusicTween = "music_btn";
-constexpr const char* TaAConstList[5] = {"user_first_order_pass_1", "user_first_order_pass_2", "user_first_order_pass_3",
-                                         "user_first_order_pass_4", "user_first_order_pass_5"};
+constexpr const char* TaAConstList[5] = {"user_first_order_pass_1", "user_first_order_pass_2",
+                                         "user_first_order_pass_3", "user_first_order_pass_4",
+                                         "user_first_order_pass_5"};
 
 template <class T>
 void Get(const char* path) {
@@ -191,7 +192,8 @@ void MainPanel::PlantRequest() {
   ProduceListRequest req;
   req.type = 1;
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, rec::ToJsonText(req), nullptr, nullptr));
+      EWorkType::Net,
+      NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, rec::ToJsonText(req), nullptr, nullptr));
 }
 
 void MainPanel::InitPanel() {
@@ -199,7 +201,10 @@ void MainPanel::InitPanel() {
   UserDataResponseCB(*GameManager::Instance()->UserData);
   if (mCtrl->music_btn) {
     eng::SceneObject* music = mCtrl->music_btn->Owner();
-    eng::DOLocalRotate(music, {0, 0, -360}, 3, eng::RotateMode::FastBeyond360)->SetEase(eng::Ease::Linear)->SetLoops(-1)->SetId(kMusicTween);
+    eng::DOLocalRotate(music, {0, 0, -360}, 3, eng::RotateMode::FastBeyond360)
+        ->SetEase(eng::Ease::Linear)
+        ->SetLoops(-1)
+        ->SetId(kMusicTween);
     if (MusicManager::Instance()->IsMute())
       eng::TweenManager::Instance().Pause(kMusicTween);
     else
@@ -278,21 +283,25 @@ void MainPanel::RefreshOrderItem(const OrderListResponse& response) {
   for (size_t i = 0; i < response.list.size(); ++i) {
     const auto& row = response.list[i];
     const std::string entry = i < entries.size() ? entries[i] : "";
-    const std::string needText = entry.substr(entry.find('_') == std::string::npos ? entry.size() : entry.find('_') + 1);
+    const std::string needText =
+        entry.substr(entry.find('_') == std::string::npos ? entry.size() : entry.find('_') + 1);
     int need = 0;
     ParseConfigInt(needText, need);
     needs.emplace_back(row.crop_id, need);
     if (i < mCtrl->orderImageList.size() && itemConfig) {
       if (const ItemInfo* item = (*itemConfig)[row.crop_id]) {
         ResourceManager::Instance()->GetImageAndSet(item->item_icon, mCtrl->orderImageList[i].Get(),
-                                                    [](int, eng::SceneObject* o) { if (o) o->SetActive(true); });
+                                                    [](int, eng::SceneObject* o) {
+                                                      if (o) o->SetActive(true);
+                                                    });
       }
     }
     if (i < mCtrl->orderSldrList.size() && mCtrl->orderSldrList[i]) {
       Show(mCtrl->orderSldrList[i], true);
       mCtrl->orderSldrList[i]->SetValue(need > 0 ? static_cast<float>(row.crop_count) / need : 0.f, false);
     }
-    if (i < mCtrl->orderValueList.size()) SetText(mCtrl->orderValueList[i], std::to_string(row.crop_count) + "/" + needText);
+    if (i < mCtrl->orderValueList.size())
+      SetText(mCtrl->orderValueList[i], std::to_string(row.crop_count) + "/" + needText);
     if (row.crop_count < need) allMet = false;
   }
   // An empty requirement list would hand in an order that asks for nothing; wait for a real one.
@@ -307,11 +316,11 @@ void MainPanel::OrderCompleteRequestRetry(int id) {
   req.order_id = id;
   eng::Ref<UIControl> alive(mCtrl);
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<OrderCompleteResponse>(NetConst::ORDER_LISTS, rec::ToJsonText(req), nullptr,
-                                                                       [this, id, alive](const std::string&) {
-                                                                         // Transport failure: same order again.
-                                                                         if (alive) OrderCompleteRequestRetry(id);
-                                                                       }));
+      EWorkType::Net, NetTools::HttpPostConnectEx<OrderCompleteResponse>(
+                          NetConst::ORDER_LISTS, rec::ToJsonText(req), nullptr, [this, id, alive](const std::string&) {
+                            // Transport failure: same order again.
+                            if (alive) OrderCompleteRequestRetry(id);
+                          }));
 }
 
 void MainPanel::OrderDrop(const OrderListResponse& response) {
@@ -384,39 +393,39 @@ void MainPanel::GuideBtnClick() {
   if (!guideTaskConfig || !guideTaskResponse) return;
   const GuidetaskInfo* row = (*guideTaskConfig)[guideTaskResponse->guide_task_id];
   if (!row) return;
-  UIManager::Instance()->OpenUI("GuideInfoPanel", std::make_shared<GuidePanelParameter>(*row, *guideTaskResponse), false);
+  UIManager::Instance()->OpenUI("GuideInfoPanel", std::make_shared<GuidePanelParameter>(*row, *guideTaskResponse),
+                                false);
 }
 
 void MainPanel::GuideRewardBtnClick() {
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpGetConnectEx<GuideTaskResponse>(
-          NetConst::GUIDE_TASK_COMPLETE,
-          [](const GuideTaskResponse& claimed) {
-            const int coins = claimed.reward_coin;
-            Global::ShowCommonEffs(0, coins, 0);
-            Global::CurrencyChangeDrop("mission_reward", 0, coins, 0);
-            GameManager::Instance()->UpdateUserdata(nullptr);
-            CoroutineMgr::Instance()->StartCoroutine(
-                EWorkType::Net, NetTools::HttpGetConnectEx<GuideTaskResponse>(
-                                    NetConst::GUIDE_TASK,
-                                    [coins](const GuideTaskResponse& next) {
-                                      eng::Log::Message("track:mission_ui_reward_click");
-                                      CMissionUIRewardClick click;
-                                      click.mission_next_id = next.guide_task_id;
-                                      click.mission_reward = coins;
-                                      click.mission_reward_time = StringUtil::GetDateTime();
-                                      TaAPIHelper::Track("mission_ui_reward_click", click);
-                                    },
-                                    nullptr));
-          },
-          nullptr));
+      EWorkType::Net, NetTools::HttpGetConnectEx<GuideTaskResponse>(
+                          NetConst::GUIDE_TASK_COMPLETE,
+                          [](const GuideTaskResponse& claimed) {
+                            const int coins = claimed.reward_coin;
+                            Global::ShowCommonEffs(0, coins, 0);
+                            Global::CurrencyChangeDrop("mission_reward", 0, coins, 0);
+                            GameManager::Instance()->UpdateUserdata(nullptr);
+                            CoroutineMgr::Instance()->StartCoroutine(
+                                EWorkType::Net, NetTools::HttpGetConnectEx<GuideTaskResponse>(
+                                                    NetConst::GUIDE_TASK,
+                                                    [coins](const GuideTaskResponse& next) {
+                                                      eng::Log::Message("track:mission_ui_reward_click");
+                                                      CMissionUIRewardClick click;
+                                                      click.mission_next_id = next.guide_task_id;
+                                                      click.mission_reward = coins;
+                                                      click.mission_reward_time = StringUtil::GetDateTime();
+                                                      TaAPIHelper::Track("mission_ui_reward_click", click);
+                                                    },
+                                                    nullptr));
+                          },
+                          nullptr));
 }
 
 // ---- Currency pop ----
 
 eng::Point2 MainPanel::BalanceWorldPosition(E_CurrencyType type) {
-  const eng::Ref<eng::Text>* t = type == E_CurrencyType::Coin ? &mCtrl->coin_txt
+  const eng::Ref<eng::Text>* t = type == E_CurrencyType::Coin   ? &mCtrl->coin_txt
                                  : type == E_CurrencyType::Gold ? &mCtrl->yuanbao_txt
                                                                 : &mCtrl->hongbao_txt;
   if (auto* rect = *t ? eng::RectOf((*t)->Owner()) : nullptr) return rect->WorldPosition();

@@ -1,17 +1,17 @@
 #pragma once
 // The heads-up display over the homestead: balances, feature buttons, the order strip, the guide
 // task strip, the music switch, the avatar, and the bubbles and growth bars over the six plots.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/CurrencyTarget.h"
 #include "game/ui/UIControl.h"
-
-#include <array>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace eng {
 class Button;

@@ -1,5 +1,7 @@
 #include "game/scene/MainPanelFunction.h"
 
+#include <memory>
+
 #include "game/analytics/GlobalDrop.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/launch/GameHooks.h"
@@ -14,14 +16,12 @@
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 
-#include <memory>
-
 namespace {
 void Post(const char* path, int type, std::function<void(const LandListResponse&)> cb) {
   ProduceListRequest req;
   req.type = type;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(path, rec::ToJsonText(req), std::move(cb), nullptr));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(
+                                                               path, rec::ToJsonText(req), std::move(cb), nullptr));
 }
 }  // namespace
 
@@ -52,16 +52,16 @@ void MainPanelFunction::OpenAcceleratePanel(int crop_id) {
   }
   LandListUnlockRequest req;
   req.type = 1;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(
-                          NetConst::LAND_CROPS_QUICK, rec::ToJsonText(req),
-                          [](const LandListResponse& r) {
-                            Global::ShowCommonTips("加速已完成");
-                            Global::ShowCommonEffs(0, 0, r.golden);
-                            Global::CurrencyChangeDrop("RewardedVideo_crop_speed", 0, 0, r.golden);
-                            GameManager::Instance()->UpdateUserdata(nullptr);
-                          },
-                          nullptr));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(
+                                                               NetConst::LAND_CROPS_QUICK, rec::ToJsonText(req),
+                                                               [](const LandListResponse& r) {
+                                                                 Global::ShowCommonTips("加速已完成");
+                                                                 Global::ShowCommonEffs(0, 0, r.golden);
+                                                                 Global::CurrencyChangeDrop("RewardedVideo_crop_speed",
+                                                                                            0, 0, r.golden);
+                                                                 GameManager::Instance()->UpdateUserdata(nullptr);
+                                                               },
+                                                               nullptr));
 }
 
 void MainPanelFunction::HarvestPlant(int idx, const std::string& cropName) {
@@ -69,13 +69,13 @@ void MainPanelFunction::HarvestPlant(int idx, const std::string& cropName) {
   GainPlantRequest req;
   req.shouhuo_type = 1;
   req.shouhuo_id = idx + 101;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<GainPlantResponse>(NetConst::LAND_GAIN_CROP, rec::ToJsonText(req),
-                                                                   [cropName](const GainPlantResponse&) {
-                                                                     if (!cropName.empty())
-                                                                       Global::ShowCommonTips(cropName + "+2");
-                                                                   },
-                                                                   nullptr));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<GainPlantResponse>(
+                                                               NetConst::LAND_GAIN_CROP, rec::ToJsonText(req),
+                                                               [cropName](const GainPlantResponse&) {
+                                                                 if (!cropName.empty())
+                                                                   Global::ShowCommonTips(cropName + "+2");
+                                                               },
+                                                               nullptr));
   MusicManager::Instance()->PlaySound("Audio/Get_item.ogg");
   Global::ShowInterstitialAdv(2);
   if (GameHooks::GuideContinue) GameHooks::GuideContinue();

@@ -1,4 +1,7 @@
 // The plot controls of the main panel: bubbles and growth bars over the six plots.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -28,9 +31,6 @@
 #include "game/scene/MainSceneLogic.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 // World point -> screen (world camera) -> local point of `rect`'s parent (UI camera).
@@ -168,14 +168,14 @@ void MainPanel::RefreshLandList(const std::vector<CropListData>& list) {
       metEmpty = true;
       ShowTween(p);
       icon->Owner()->GetTransform().localPosition = {0, 10, 0};
-      ResourceManager::Instance()->GetImageAndSet(
-          "Icon/icon_chutou.png", icon, [this, alive, p, caption, background](int, eng::SceneObject*) {
-            if (!alive) return;
-            caption("播种");
-            background(true);
-            if (auto* img = mCtrl->plantImgList[p].Get()) img->SetNativeSize();
-            SetBubbleAction(p, [p] { MainPanelFunction::OpenPlantPanel(p); });
-          });
+      ResourceManager::Instance()->GetImageAndSet("Icon/icon_chutou.png", icon,
+                                                  [this, alive, p, caption, background](int, eng::SceneObject*) {
+                                                    if (!alive) return;
+                                                    caption("播种");
+                                                    background(true);
+                                                    if (auto* img = mCtrl->plantImgList[p].Get()) img->SetNativeSize();
+                                                    SetBubbleAction(p, [p] { MainPanelFunction::OpenPlantPanel(p); });
+                                                  });
     }
     if (auto* bar = mCtrl->CdSliderList[p].Get()) bar->Owner()->SetActive(row.end_time > 0);
   }

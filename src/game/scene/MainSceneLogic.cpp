@@ -1,5 +1,7 @@
 #include "game/scene/MainSceneLogic.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenTargets.h"
@@ -16,8 +18,6 @@
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
-
-#include <cmath>
 
 int MainSceneLogic::PlotOf(const CropListData& row) {
   int p = row.shouhuo_id % 100 - 1;

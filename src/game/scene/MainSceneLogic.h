@@ -1,17 +1,17 @@
 #pragma once
 // The homestead world: six plots with their ground and crop looks, tappable buildings, the
 // day/night cycle with its music and effects, and the drifting clouds.
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "game/config/ConfigTables.h"
-#include "game/net/Responses.h"
-#include "game/scene/BaseSceneObj.h"
-
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/config/ConfigTables.h"
+#include "game/net/Responses.h"
+#include "game/scene/BaseSceneObj.h"
 
 namespace eng {
 class SpriteRenderer;

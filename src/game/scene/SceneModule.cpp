@@ -9,11 +9,11 @@
 #include "engine/ui/TapTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/core/launch/GameHooks.h"
+#include "game/panels/production/ProductionModule.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
 #include "game/scene/PanelParameters.h"
-#include "game/panels/production/ProductionModule.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
 
@@ -35,7 +35,8 @@ bool BindObjects(std::vector<eng::Ref<eng::SceneObject>>& out, const std::string
 
 void RegisterMainScene() {
   eng::ComponentRegistry::Register(
-      "MainSceneCtrl", [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
+      "MainSceneCtrl",
+      [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
         auto* ctrl = obj.AddComponent<MainSceneCtrl>();
         if (data.value("Index", 100) == 500) ctrl->Index = SceneObjControl::EObjtype::NPC;
         eng::Ref<MainSceneCtrl> ref(ctrl);

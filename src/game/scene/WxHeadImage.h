@@ -1,9 +1,9 @@
 #pragma once
 // The player's WeChat avatar, downloaded once per run and kept by the game manager.
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-
-#include <string>
 
 namespace eng {
 class RawImage;

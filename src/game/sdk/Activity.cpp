@@ -3,7 +3,6 @@
 #include "game/sdk/SdkJavaNames.h"
 #include "game/sdk/SdkLog.h"
 
-
 Activity::Activity() {
   sdklog::Message("Activity init");
   activityCls = eng::JavaClass(sdkjava::kEnginePlayer);

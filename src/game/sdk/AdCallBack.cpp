@@ -20,10 +20,10 @@ AdCallBack::AdCallBack(Handler adClicked, Handler adShow, Handler adDismiss, Han
       RewardVerify(std::move(rewardVerify)),
       AdShowFail(std::move(adShowFail)) {
   const std::pair<const char*, Handler AdCallBack::*> kMethods[] = {
-      {"onAdClicked", &AdCallBack::AdClicked},         {"onAdShow", &AdCallBack::AdShow},
-      {"onAdDismiss", &AdCallBack::AdDismiss},         {"onAdLoadTimeout", &AdCallBack::AdLoadTimeout},
-      {"onAdLoadFail", &AdCallBack::AdLoadFail},       {"onAdLoadSuccess", &AdCallBack::AdLoadSuccess},
-      {"onRewardVerify", &AdCallBack::RewardVerify},   {"onAdShowFail", &AdCallBack::AdShowFail},
+      {"onAdClicked", &AdCallBack::AdClicked},       {"onAdShow", &AdCallBack::AdShow},
+      {"onAdDismiss", &AdCallBack::AdDismiss},       {"onAdLoadTimeout", &AdCallBack::AdLoadTimeout},
+      {"onAdLoadFail", &AdCallBack::AdLoadFail},     {"onAdLoadSuccess", &AdCallBack::AdLoadSuccess},
+      {"onRewardVerify", &AdCallBack::RewardVerify}, {"onAdShowFail", &AdCallBack::AdShowFail},
   };
   for (const auto& [name, field] : kMethods)
     OnMain(name, [this, field = field](const eng::JavaArgs& a) { InvokeIf(this->*field, a.Text(0)); });
@@ -75,8 +75,10 @@ void AdCallBackEx::OnLoadFailed(const std::string& id, EAdStatus state, const ch
   adInfo->status = state;
   InvokeIf(state == EAdStatus::LoadFail ? adInfo->callBack.AdLoadFail : adInfo->callBack.AdLoadTimeout, id);
   if (adInfo->isPreLoad) {
-    if (adInfo->loadFailCount < SdkMain::Instance()->sdkConfig.MaxLoad) AdLoader::Instance()->LoadAd(adInfo);
-    else InvokeIf(adInfo->callBack.preLoadFail, id);
+    if (adInfo->loadFailCount < SdkMain::Instance()->sdkConfig.MaxLoad)
+      AdLoader::Instance()->LoadAd(adInfo);
+    else
+      InvokeIf(adInfo->callBack.preLoadFail, id);
   }
   sdklog::Message(logLine + Seconds());
 }

@@ -9,8 +9,8 @@
 // Game-side handlers of one placement; each takes the placement id.
 struct AdInfoCallBack {
   using Handler = std::function<void(const std::string&)>;
-  Handler AdClicked, AdShow, AdShowFail, AdDismiss, AdLoadTimeout, AdLoadFail, AdLoadSuccess, RewardVerify,
-      preLoadFail, preLoadSuccess;
+  Handler AdClicked, AdShow, AdShowFail, AdDismiss, AdLoadTimeout, AdLoadFail, AdLoadSuccess, RewardVerify, preLoadFail,
+      preLoadSuccess;
 };
 
 struct AdEventInfo {
@@ -44,7 +44,15 @@ struct AdSpokesman {
   bool isPreLoad = false;
 
   static AdSpokesman Of(const AdInfo& i) {
-    return {i.status, i.adType, i.adParam.mPlacementId, i.eventInfo.showCount, i.eventInfo.loadCount,
-            i.eventInfo.loadTime, i.eventInfo.playTime, i.eventInfo.closeTime, i.isRewarded, i.isPreLoad};
+    return {i.status,
+            i.adType,
+            i.adParam.mPlacementId,
+            i.eventInfo.showCount,
+            i.eventInfo.loadCount,
+            i.eventInfo.loadTime,
+            i.eventInfo.playTime,
+            i.eventInfo.closeTime,
+            i.isRewarded,
+            i.isPreLoad};
   }
 };

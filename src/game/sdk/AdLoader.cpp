@@ -7,7 +7,6 @@
 #include "game/sdk/FunctionAnalysis.h"
 #include "game/sdk/SdkLog.h"
 
-
 std::shared_ptr<AdInfo> AdLoader::GetAdInfo(const std::string& id) const {
   auto it = adInfoDic.find(id);
   return it == adInfoDic.end() ? nullptr : it->second;
@@ -19,8 +18,10 @@ void AdLoader::LoadAd(const std::string& id) {
 
 void AdLoader::LoadAd(std::shared_ptr<AdInfo> info) {
   const std::string id = info->adParam.mPlacementId;
-  if (auto registered = GetAdInfo(id)) info = registered;
-  else adInfoDic[id] = info;
+  if (auto registered = GetAdInfo(id))
+    info = registered;
+  else
+    adInfoDic[id] = info;
   if (info->status == EAdStatus::Loaded || info->status == EAdStatus::Showing) return;
   info->eventInfo.loadCount++;
   std::ostringstream now;
@@ -48,7 +49,6 @@ void AdLoader::LoadAd(std::shared_ptr<AdInfo> info) {
   }
 }
 
-
 void AdShower::ShowAd(const std::string& id) {
   auto info = AdLoader::Instance()->GetAdInfo(id);
   if (!info) {
@@ -65,8 +65,14 @@ void AdShower::ShowAd(const std::string& id) {
       sdklog::Message("Splash ad:" + id);
       native.SplashAdShow(id);
       break;
-    case EAdType::Reward: native.RewardAdShow(id); break;
-    case EAdType::Feed: native.FeedAdShow(id, v.x, v.y, v.width, v.height); break;
-    case EAdType::Interstitial: native.InterstitialAdShow(id); break;
+    case EAdType::Reward:
+      native.RewardAdShow(id);
+      break;
+    case EAdType::Feed:
+      native.FeedAdShow(id, v.x, v.y, v.width, v.height);
+      break;
+    case EAdType::Interstitial:
+      native.InterstitialAdShow(id);
+      break;
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include "game/core/SingletonTemplate.h"
 #include <map>
 #include <memory>
 #include <string>
 
+#include "game/core/SingletonTemplate.h"
 #include "game/sdk/AdInfo.h"
 
 // Registry of placements; a record stays for the life of the process.

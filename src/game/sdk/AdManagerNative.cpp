@@ -6,7 +6,6 @@
 #include "game/sdk/SdkLog.h"
 #include "game/sdk/SdkMain.h"
 
-
 AdManagerNative::AdManagerNative()
     : AdManager(eng::JavaClass(sdkjava::kAdManager).CallStaticObject("getInstance", sdkjava::kAdManager)) {
   sdklog::Message("AdManager :" + AdManager.ToString());

@@ -4,7 +4,6 @@
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdManagerNative.h"
 
-
 void AdService::TrackPlain(const char* name, const AdInfo& info) {
   if (!enableTrack) return;
   AdTrackFeild f;
@@ -95,8 +94,8 @@ void AdService::Load(EAdType adType, const AdParamBuilder& adParam, std::functio
   AdLoader::Instance()->LoadAd(info);
 }
 
-void AdService::Show(const std::string& id, bool repeat, std::function<void()> rewardVerify,
-                     std::function<void()> show, std::function<void()> click, std::function<void()> close) {
+void AdService::Show(const std::string& id, bool repeat, std::function<void()> rewardVerify, std::function<void()> show,
+                     std::function<void()> click, std::function<void()> close) {
   auto info = AdLoader::Instance()->GetAdInfo(id);
   if (!info) return;
   TrackPlain(AdEventName::ad_trigger, *info);

@@ -1,11 +1,11 @@
 #pragma once
-#include "game/core/SingletonTemplate.h"
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "game/analytics/TaAPIHelper.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/net/RecordJson.h"
 #include "game/sdk/AdInfo.h"
 
@@ -22,18 +22,13 @@ struct AdTrackFeild {
 };
 
 struct AdShowTrackFeild {
-  HS_FIELDS(AdShowTrackFeild,
-    (std::string, ad_scene),
-    (std::string, ad_type),
-    (std::string, major_placement_id),
-    (bool, is_ready),
-    (bool, is_effective))
+  HS_FIELDS(AdShowTrackFeild, (std::string, ad_scene), (std::string, ad_type), (std::string, major_placement_id),
+            (bool, is_ready), (bool, is_effective))
 };
 
 // Loads and shows adverts through the host app's advert manager; every handler runs on the main thread.
 class AdService : public SingletonTemplate<AdService> {
  public:
-
   void LoadAndShow(EAdType adType, const AdParamBuilder& adParam, std::function<void(bool)> result,
                    std::function<void()> click, std::function<void()> close);
   void Load(EAdType adType, const AdParamBuilder& adParam, std::function<void(bool)> loadResult, bool isPreLoad);

@@ -14,28 +14,51 @@ struct AdRect {
 
 // One advert placement; its JSON form holds the nine text fields.
 struct AdParamBuilder {
-  HS_FIELDS(AdParamBuilder,
-    (std::string, ad_type),
-    (std::string, ad_scenes_name),
-    (std::string, adpos_name),
-    (std::string, ad_pos_type),
-    (std::string, ad_pos_type_name),
-    (std::string, ad_type_name),
-    (std::string, ad_style),
-    (std::string, mPlacementId),
-    (std::string, ad_code_id))
+  HS_FIELDS(AdParamBuilder, (std::string, ad_type), (std::string, ad_scenes_name), (std::string, adpos_name),
+            (std::string, ad_pos_type), (std::string, ad_pos_type_name), (std::string, ad_type_name),
+            (std::string, ad_style), (std::string, mPlacementId), (std::string, ad_code_id))
   AdRect viewSize;
 
-  AdParamBuilder& SetAdType(std::string v) { ad_type = std::move(v); return *this; }
-  AdParamBuilder& SetAdScenesName(std::string v) { ad_scenes_name = std::move(v); return *this; }
-  AdParamBuilder& SetAdPosName(std::string v) { adpos_name = std::move(v); return *this; }
-  AdParamBuilder& SetAdPosType(std::string v) { ad_pos_type = std::move(v); return *this; }
-  AdParamBuilder& SetAdPosTypeName(std::string v) { ad_pos_type_name = std::move(v); return *this; }
-  AdParamBuilder& SetAdTypeName(std::string v) { ad_type_name = std::move(v); return *this; }
-  AdParamBuilder& SetAdStyle(std::string v) { ad_style = std::move(v); return *this; }
-  AdParamBuilder& SetAdId(std::string v) { mPlacementId = std::move(v); return *this; }
-  AdParamBuilder& SetAdCodeId(std::string v) { ad_code_id = std::move(v); return *this; }
-  AdParamBuilder& SetViewSize(AdRect r) { viewSize = r; return *this; }
+  AdParamBuilder& SetAdType(std::string v) {
+    ad_type = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdScenesName(std::string v) {
+    ad_scenes_name = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdPosName(std::string v) {
+    adpos_name = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdPosType(std::string v) {
+    ad_pos_type = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdPosTypeName(std::string v) {
+    ad_pos_type_name = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdTypeName(std::string v) {
+    ad_type_name = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdStyle(std::string v) {
+    ad_style = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdId(std::string v) {
+    mPlacementId = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetAdCodeId(std::string v) {
+    ad_code_id = std::move(v);
+    return *this;
+  }
+  AdParamBuilder& SetViewSize(AdRect r) {
+    viewSize = r;
+    return *this;
+  }
   const std::string& GetAdId() const { return mPlacementId; }
   const std::string& GetAdCodeId() const { return ad_code_id; }
   const std::string& GetAdPosName() const { return adpos_name; }

@@ -7,7 +7,6 @@
 #include "game/sdk/PageCallBacks.h"
 #include "game/sdk/SdkJavaNames.h"
 
-
 AndroidToEngineHelperNative::AndroidToEngineHelperNative() : helper(sdkjava::kAndroidToEngineHelper) {}
 
 void AndroidToEngineHelperNative::InitAppLogConfig(const std::string& appId, const std::string& channel) {
@@ -58,7 +57,6 @@ int AndroidToEngineHelperNative::dpToPx(float dp) {
 int AndroidToEngineHelperNative::pxToDp(float px) {
   return helper.CallStatic<int32_t>("pxToDp", Activity::Instance()->context, px);
 }
-
 
 ShuziNative::ShuziNative() : vendor(sdkjava::kVendorMain) {}
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "game/core/SingletonTemplate.h"
 #include <map>
 #include <string>
 #include <variant>
 
 #include "engine/java/JavaClass.h"
+#include "game/core/SingletonTemplate.h"
 
 // A value put into a Java JSON object; every kind travels as its text form. monostate is a missing
 // value, which fails the conversion.
@@ -13,7 +13,6 @@ using SdkJsonValue = std::variant<std::monostate, std::string, int, int64_t, dou
 // The host app's utility class.
 class AndroidToEngineHelperNative : public SingletonTemplate<AndroidToEngineHelperNative> {
  public:
-
   void InitAppLogConfig(const std::string& appId, const std::string& channel);
   eng::JavaObject CreateAndroidObject(const std::string& className);
   eng::JavaObject CreateJsonObject();

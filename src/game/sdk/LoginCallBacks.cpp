@@ -50,9 +50,8 @@ WXCallBack::WXCallBack(std::function<void(const TouristLoginJsonData&)> s, std::
       onSuccessCallBack(std::move(s)),
       onFailCallBack(std::move(f)) {}
 
-VchatWithdrawalCallBack::VchatWithdrawalCallBack(
-    std::function<void(const WithdrawSuccessInfo*)> s,
-    std::function<void(const std::string&, const std::string&)> f)
+VchatWithdrawalCallBack::VchatWithdrawalCallBack(std::function<void(const WithdrawSuccessInfo*)> s,
+                                                 std::function<void(const std::string&, const std::string&)> f)
     : SdkProxy("com.example.wxwithdrawal.callback.VchatWithdrawalCallBack"),
       onSuccessCallBack(std::move(s)),
       onFailCallBack(std::move(f)) {

@@ -16,10 +16,10 @@ const std::string& ProductId() { return SdkMain::Instance()->sdkConfig.product_i
 eng::JavaNull NullOf(const char* type) { return eng::JavaNull{eng::jni::SlashName(type)}; }
 }  // namespace
 
-
 NorvRNative::NorvRNative()
     : NorvRiskControlSystemCenter(sdkjava::kCenter),
-      NorvRiskControlSystemCenterInstance(NorvRiskControlSystemCenter.CallStaticObject("getInstance", sdkjava::kCenter)) {}
+      NorvRiskControlSystemCenterInstance(
+          NorvRiskControlSystemCenter.CallStaticObject("getInstance", sdkjava::kCenter)) {}
 
 bool NorvRNative::RequiresInit() const {
   if (SdkMain::Instance()->isInitOk.load()) return true;
@@ -51,10 +51,13 @@ void NorvRNative::init(std::shared_ptr<NorvRiskControlSystemCompleteCallBack> ca
   NorvRiskControlSystemCenterInstance.Call("init", Ctx(), uid, callBack);
 }
 
-void NorvRNative::EngineUserDialog() { NorvRiskControlSystemCenterInstance.Call("EngineUserDialog", Ctx(), ProductId()); }
+void NorvRNative::EngineUserDialog() {
+  NorvRiskControlSystemCenterInstance.Call("EngineUserDialog", Ctx(), ProductId());
+}
 
 void NorvRNative::touristLogin(std::shared_ptr<TouristLoginCallBack> callBack) {
-  NorvRiskControlSystemCenterInstance.Call("touristLogin", Ctx(), ProductId(), Main().version, Main().queryID, callBack);
+  NorvRiskControlSystemCenterInstance.Call("touristLogin", Ctx(), ProductId(), Main().version, Main().queryID,
+                                           callBack);
 }
 
 void NorvRNative::aboutUs(std::shared_ptr<AboutUsCompleteCallBack> callBack) {

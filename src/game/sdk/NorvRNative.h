@@ -1,10 +1,10 @@
 #pragma once
-#include "game/core/SingletonTemplate.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/java/JavaClass.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/sdk/SdkRecords.h"
 
 class NorvRiskControlSystemInitCallBack;
@@ -24,9 +24,10 @@ class NotificationCallBack;
 // The SDK centre. Every call is made on the main thread; answers come back through the proxies.
 class NorvRNative : public SingletonTemplate<NorvRNative> {
  public:
-
-  void init3rdSdk(bool is_tkio, const std::string& adparam, std::shared_ptr<NorvRiskControlSystemInitCallBack> callBack);
-  void init3rdSdk(bool is_tkio, const eng::JavaObject& adparam, std::shared_ptr<NorvRiskControlSystemInitCallBack> callBack);
+  void init3rdSdk(bool is_tkio, const std::string& adparam,
+                  std::shared_ptr<NorvRiskControlSystemInitCallBack> callBack);
+  void init3rdSdk(bool is_tkio, const eng::JavaObject& adparam,
+                  std::shared_ptr<NorvRiskControlSystemInitCallBack> callBack);
   void init(std::shared_ptr<NorvRiskControlSystemCompleteCallBack> callBack);
   void EngineUserDialog();
   void touristLogin(std::shared_ptr<TouristLoginCallBack> callBack);

@@ -4,7 +4,9 @@
 #include "game/sdk/SdkLog.h"
 
 HelpCompleteCallBack::HelpCompleteCallBack(std::function<void()> s, std::function<void()> f)
-    : SdkProxy("com.example.help.callback.HelpCompleteCallBack"), HelpSuccessCallBack(std::move(s)), HelpFailCallBack(std::move(f)) {
+    : SdkProxy("com.example.help.callback.HelpCompleteCallBack"),
+      HelpSuccessCallBack(std::move(s)),
+      HelpFailCallBack(std::move(f)) {
   OnMainCall("HelpSuccess", &HelpSuccessCallBack);
   OnMainCall("HelpFail", &HelpFailCallBack);
 }

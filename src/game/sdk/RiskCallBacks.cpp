@@ -11,9 +11,8 @@ NorvRiskControlSystemInitCallBack::NorvRiskControlSystemInitCallBack(
       NorvRiskControlSystemFailCallBack(std::move(fail)),
       NorvRiskControlSystemInitOaidCallBack(std::move(oaid)) {
   OnMain("onInitOaid", [this](const eng::JavaArgs& a) { InvokeIf(NorvRiskControlSystemInitOaidCallBack, a.Text(0)); });
-  OnMain("onInitSuccess", [this](const eng::JavaArgs& a) {
-    InvokeIf(NorvRiskControlSystemSuccessCallBack, a.Text(0), a.Flag(1));
-  });
+  OnMain("onInitSuccess",
+         [this](const eng::JavaArgs& a) { InvokeIf(NorvRiskControlSystemSuccessCallBack, a.Text(0), a.Flag(1)); });
   OnMainCall("onInitFail", &NorvRiskControlSystemFailCallBack);
 }
 
@@ -40,8 +39,7 @@ EquipmentControlCallBack::EquipmentControlCallBack(std::function<void()> allow, 
 }
 
 AuthenticationCompleteCallBack::AuthenticationCompleteCallBack(std::function<void(int)> success,
-                                                               std::function<void()> fail,
-                                                               std::function<void()> cancel,
+                                                               std::function<void()> fail, std::function<void()> cancel,
                                                                std::function<void()> close)
     : SdkProxy("com.example.realnameauthentication.callback.AuthenticationCompleteCallBack"),
       AuthenticationSuccessCallBack(std::move(success)),

@@ -17,6 +17,7 @@ SdkConfig SdkConfig::Load(std::string_view name) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (auto e = rec::DecodeRecordText(text.str(), c)) sdklog::Error("settings asset " + std::string(name) + ": " + e->Text());
+  if (auto e = rec::DecodeRecordText(text.str(), c))
+    sdklog::Error("settings asset " + std::string(name) + ": " + e->Text());
   return c;
 }

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-
 void SdkLocalCacal::ClearData(const std::string& key) { Store().DeleteKey(key); }
 
 void ThrowUnreadableRecord(const std::string& key, const std::string& why) {

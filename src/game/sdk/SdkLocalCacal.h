@@ -1,8 +1,8 @@
 #pragma once
-#include "game/core/SingletonTemplate.h"
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/net/RecordJson.h"
 #include "game/sdk/SdkDataSet.h"
 
@@ -16,11 +16,15 @@ class SdkLocalCacal : public SingletonTemplate<SdkLocalCacal> {
   void SetSdkData(const SdkDataSet& record) { SetAnyData(kKey, record); }
 
   template <class T>
-  T GetAnyData() { return GetAnyData<T>(kKey); }
+  T GetAnyData() {
+    return GetAnyData<T>(kKey);
+  }
   template <class T>
   T GetAnyData(const std::string& key);
   template <class T>
-  void SetAnyData(const T& t) { SetAnyData(kKey, t); }
+  void SetAnyData(const T& t) {
+    SetAnyData(kKey, t);
+  }
   template <class T>
   void SetAnyData(const std::string& key, const T& t);
 

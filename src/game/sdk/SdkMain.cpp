@@ -15,7 +15,6 @@
 #include "game/sdk/SdkTasks.h"
 #include "game/sdk/TaskQueue.h"
 
-
 void SdkMain::Init() {
   if (inited_) return;
   inited_ = true;
@@ -72,22 +71,28 @@ void SdkMain::NorvRLogin(std::function<void(ESdkLoginCode)> result, const AdPara
             [this](const TouristLoginJsonData&) {
               FunctionAnalysis::End("touristLogin");
               FunctionAnalysis::Begin("init");
-              NorvRNative::Instance()->init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(
-                  [this] { AfterRiskInit(); },
-                  [this] {
-                    FunctionAnalysis::End("init");
-                    sdklog::Error("Sdk初始化失败!");
-                    Report(ESdkLoginCode::InitSdkFail);
-                  }));
+              NorvRNative::Instance()->init(
+                  std::make_shared<NorvRiskControlSystemCompleteCallBack>([this] { AfterRiskInit(); },
+                                                                          [this] {
+                                                                            FunctionAnalysis::End("init");
+                                                                            sdklog::Error("Sdk初始化失败!");
+                                                                            Report(ESdkLoginCode::InitSdkFail);
+                                                                          }));
             },
             [this](ELoginFailStatus s) {
               FunctionAnalysis::End("touristLogin");
               switch (s) {
                 case ELoginFailStatus::NetError:
-                case ELoginFailStatus::ConfigError: Report(ESdkLoginCode::LoginFail); break;
+                case ELoginFailStatus::ConfigError:
+                  Report(ESdkLoginCode::LoginFail);
+                  break;
                 case ELoginFailStatus::UserForbidden:
-                case ELoginFailStatus::Other: Report(ESdkLoginCode::Forbidden); break;
-                case ELoginFailStatus::DeviceForbidden: Report(ESdkLoginCode::DeviceForbidden); break;
+                case ELoginFailStatus::Other:
+                  Report(ESdkLoginCode::Forbidden);
+                  break;
+                case ELoginFailStatus::DeviceForbidden:
+                  Report(ESdkLoginCode::DeviceForbidden);
+                  break;
               }
             }));
       },
@@ -112,10 +117,10 @@ void SdkMain::AfterRiskInit() {
   auth.uid = r.id;
   if (!r.real_name_authenticated) {
     FunctionAnalysis::Begin("authentication");
-    NorvRNative::Instance()->authentication(
-        &auth, std::make_shared<AuthenticationCompleteCallBack>([this](int) { AfterAuthentication(); }, nullptr,
-                                                                [this] { Report(ESdkLoginCode::AuthenticationCancel); },
-                                                                [this] { Report(ESdkLoginCode::AuthenticationClose); }));
+    NorvRNative::Instance()->authentication(&auth, std::make_shared<AuthenticationCompleteCallBack>(
+                                                       [this](int) { AfterAuthentication(); }, nullptr,
+                                                       [this] { Report(ESdkLoginCode::AuthenticationCancel); },
+                                                       [this] { Report(ESdkLoginCode::AuthenticationClose); }));
   } else if (!r.whether_asult) {
     NorvRNative::Instance()->antiAddiction(std::make_shared<AntiAddictionCompleteCallBack>(
         nullptr, [this] { Report(ESdkLoginCode::AntiInvalid); }, [this] { Report(ESdkLoginCode::TooYoung); }));
@@ -138,13 +143,13 @@ void SdkMain::AfterAuthentication() {
 ELoginFailStatus SdkMain::analysisErroCode(const std::string& code) {
   sdklog::Message("code :" + code);
   static const std::pair<const char*, ELoginFailStatus> kTable[] = {
-      {"410001", ELoginFailStatus::NetError},        {"401004", ELoginFailStatus::NetError},
-      {"400001", ELoginFailStatus::ConfigError},     {"400002", ELoginFailStatus::ConfigError},
-      {"400003", ELoginFailStatus::ConfigError},     {"400004", ELoginFailStatus::ConfigError},
-      {"400005", ELoginFailStatus::ConfigError},     {"401010", ELoginFailStatus::ConfigError},
-      {"401005", ELoginFailStatus::UserForbidden},   {"401007", ELoginFailStatus::UserForbidden},
-      {"401008", ELoginFailStatus::UserForbidden},   {"401009", ELoginFailStatus::UserForbidden},
-      {"410000", ELoginFailStatus::UserForbidden},   {"401006", ELoginFailStatus::DeviceForbidden},
+      {"410001", ELoginFailStatus::NetError},      {"401004", ELoginFailStatus::NetError},
+      {"400001", ELoginFailStatus::ConfigError},   {"400002", ELoginFailStatus::ConfigError},
+      {"400003", ELoginFailStatus::ConfigError},   {"400004", ELoginFailStatus::ConfigError},
+      {"400005", ELoginFailStatus::ConfigError},   {"401010", ELoginFailStatus::ConfigError},
+      {"401005", ELoginFailStatus::UserForbidden}, {"401007", ELoginFailStatus::UserForbidden},
+      {"401008", ELoginFailStatus::UserForbidden}, {"401009", ELoginFailStatus::UserForbidden},
+      {"410000", ELoginFailStatus::UserForbidden}, {"401006", ELoginFailStatus::DeviceForbidden},
   };
   for (const auto& [text, status] : kTable)
     if (code == text) return status;

@@ -1,9 +1,9 @@
 #pragma once
-#include "game/core/SingletonTemplate.h"
 #include <atomic>
 #include <functional>
 #include <string>
 
+#include "game/core/SingletonTemplate.h"
 #include "game/sdk/ESdkLoginCode.h"
 #include "game/sdk/SdkConfig.h"
 
@@ -12,7 +12,6 @@ struct AdParamList;
 // The game's single entry to the platform SDK: settings, start-up facts and the two start-up flows.
 class SdkMain : public SingletonTemplate<SdkMain> {
  public:
-
   void Init() override;
   // The per-frame step: one dispatch of the task queue. Its owner (the start-up component) calls it
   // once a frame; nothing else does, so answers run one per frame.

@@ -1,13 +1,13 @@
 #pragma once
 // Too few copper coins for a purchase: how many are missing, and the purchase for free after a
 // rewarded video.
+#include <functional>
+
 #include "engine/core/Ref.h"
 #include "game/panels/production/PanelLife.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 #include "game/ui/UIParameter.h"
-
-#include <functional>
 
 namespace eng {
 class Button;

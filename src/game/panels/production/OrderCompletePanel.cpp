@@ -1,5 +1,7 @@
 #include "game/panels/production/OrderCompletePanel.h"
 
+#include <cmath>
+
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -13,8 +15,6 @@
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
-
-#include <cmath>
 
 namespace {
 constexpr int kFeedAd = 20;  // shown by the main panel together with this panel

@@ -1,14 +1,14 @@
 #pragma once
 // The current order: its level, reward and one row per requirement with its progress.
+#include <optional>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
-
-#include <optional>
-#include <vector>
 
 namespace eng {
 class Button;

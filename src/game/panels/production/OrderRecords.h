@@ -1,9 +1,9 @@
 #pragma once
 // What an order level asks for, as the "order_level" analytics event reports it
 // (`order_deduction_item` holds the JSON text of an OrderItem).
-#include "game/net/RecordJson.h"
-
 #include <vector>
+
+#include "game/net/RecordJson.h"
 
 struct OrderItemData {
   OrderItemData() = default;

@@ -30,10 +30,12 @@ void PlantListUnlockPanel::Init(UIControl* ctrl, UIParameterPtr param) {
 }
 
 void PlantListUnlockPanel::InitPanel() {
-  if (!parameter.icon.empty()) ResourceManager::Instance()->GetImageAndSet(parameter.icon, mCtrl->icon_img.Get(), nullptr);
+  if (!parameter.icon.empty())
+    ResourceManager::Instance()->GetImageAndSet(parameter.icon, mCtrl->icon_img.Get(), nullptr);
   const CropInfo* crop = cropConfig ? (*cropConfig)[parameter.id] : nullptr;
   mCtrl->profit_txt->SetText("每次收益：" + std::to_string(crop ? 2 * crop->crop_value1 : 0));
-  mCtrl->des_txt->SetText(crop ? ProductionTexts::GrowTimeText(crop->crop_time, GameManager::Instance()->OrderLevel) : "");
+  mCtrl->des_txt->SetText(crop ? ProductionTexts::GrowTimeText(crop->crop_time, GameManager::Instance()->OrderLevel)
+                               : "");
   mCtrl->title_txt->SetText(parameter.name);
   mCtrl->buy_txt->SetText(std::to_string(parameter.coin) + "解锁");
 }
@@ -62,16 +64,16 @@ void PlantListUnlockPanel::ClickBtn(int type, const PlantListUnlockParameter& pa
   req.is_free = type == 1;
   const int coin = parameter.coin;
   const int times = parameter.times;
-  production::Post<LandCropListResponse>(
-      NetConst::CROPS_LISTS_UNLOCK, req, [type, coin, times](const LandCropListResponse& r) {
-        Global::ShowCommonTips("解锁成功");
-        Global::ShowCommonEffs(0, 0, r.golden);
-        Global::CurrencyChangeDrop("RewardedVideo_unlock_crop", 0, 0, r.golden);
-        if (type == 0) Global::CurrencyChangeDrop("plant_lock", 0, -coin, 0);
-        CPlantUiCropLockClick click;
-        click.lock_click = times;
-        click.relive_lock = type == 1;
-        TaAPIHelper::Track("plant_ui_crop_lock_click", click);
-        GameManager::Instance()->UpdateUserdata(nullptr);
-      });
+  production::Post<LandCropListResponse>(NetConst::CROPS_LISTS_UNLOCK, req,
+                                         [type, coin, times](const LandCropListResponse& r) {
+                                           Global::ShowCommonTips("解锁成功");
+                                           Global::ShowCommonEffs(0, 0, r.golden);
+                                           Global::CurrencyChangeDrop("RewardedVideo_unlock_crop", 0, 0, r.golden);
+                                           if (type == 0) Global::CurrencyChangeDrop("plant_lock", 0, -coin, 0);
+                                           CPlantUiCropLockClick click;
+                                           click.lock_click = times;
+                                           click.relive_lock = type == 1;
+                                           TaAPIHelper::Track("plant_ui_crop_lock_click", click);
+                                           GameManager::Instance()->UpdateUserdata(nullptr);
+                                         });
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Buying a locked crop: its income and growth time, the price, and the purchase with coins or,
 // when coins are short, for free after a rewarded video.
+#include <optional>
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 #include "game/ui/UIParameter.h"
-
-#include <optional>
-#include <string>
 
 namespace eng {
 class Button;

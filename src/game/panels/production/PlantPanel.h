@@ -1,16 +1,16 @@
 #pragma once
 // Choosing a crop for an empty plot: the crop list with its lock state, planting, and the way to
 // the crop purchase.
+#include <map>
+#include <optional>
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
 #include "game/panels/production/PanelLife.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
-
-#include <map>
-#include <optional>
-#include <string>
 
 namespace eng {
 class Button;

@@ -21,7 +21,8 @@ namespace {
 
 // A component whose fields are nodes below its own object (list cells, order rows).
 template <class T>
-void RegisterCell(const std::string& type, std::function<void(T&, eng::Binder&, eng::SceneObject*, const nlohmann::json&)> bind) {
+void RegisterCell(const std::string& type,
+                  std::function<void(T&, eng::Binder&, eng::SceneObject*, const nlohmann::json&)> bind) {
   eng::ComponentRegistry::Register(
       type, [bind](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
         auto* c = obj.AddComponent<T>();

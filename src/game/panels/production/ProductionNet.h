@@ -1,10 +1,10 @@
 #pragma once
 // Requests of the production panels, started in the Net work group.
-#include "game/core/CoroutineMgr.h"
-#include "game/net/NetTools.h"
-
 #include <string>
 #include <utility>
+
+#include "game/core/CoroutineMgr.h"
+#include "game/net/NetTools.h"
 
 namespace production {
 

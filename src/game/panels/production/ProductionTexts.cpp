@@ -1,9 +1,9 @@
 #include "game/panels/production/ProductionTexts.h"
 
-#include "game/config/ConfigEntries.h"
-
 #include <cmath>
 #include <cstdio>
+
+#include "game/config/ConfigEntries.h"
 
 namespace ProductionTexts {
 

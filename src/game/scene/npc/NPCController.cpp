@@ -24,7 +24,8 @@ void NPCController::InitNPC(bool left, float speed, bool buy, float time) {
   isBuyNpc = buy;
   buyTime = time;
   GetTransform().localScale = left ? eng::Vec3{-1, 1, 1} : eng::Vec3{1, 1, 1};
-  if (eng::SceneObject* ring = RingHolder()) ring->GetTransform().localScale = left ? eng::Vec3{1, 1, 1} : eng::Vec3{1, -1, 1};
+  if (eng::SceneObject* ring = RingHolder())
+    ring->GetTransform().localScale = left ? eng::Vec3{1, 1, 1} : eng::Vec3{1, -1, 1};
   moveDir = left ? eng::Vec3{-1, 0, 0} : eng::Vec3{1, 0, 0};
   StartTask(NPCControlTask());
 }
@@ -108,7 +109,8 @@ void NPCController::EndBuy() {
   if (eng::SceneObject* ring = RingHolder()) ring->SetActive(false);
   // The figure may be back in the pool when the answer comes: nothing here refers to it.
   CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<NPCRewardResponse>(NetConst::NPC_REWARD, [](const NPCRewardResponse& r) {
+      EWorkType::Net,
+      NetTools::HttpGetConnectEx<NPCRewardResponse>(NetConst::NPC_REWARD, [](const NPCRewardResponse& r) {
         eng::Log::Message("NPC购买完毕");
         Global::ShowCommonEffs(r.reward, r.copper_coin, 0);
         Global::CurrencyChangeDrop("booth_reward", r.reward, r.copper_coin, 0);

@@ -1,14 +1,14 @@
 #pragma once
 // One customer figure: walks its lane, a buyer stops at the stall and shows its progress ring while
 // it buys, the server pays the player, and the figure goes back to the pool at the end of its course.
+#include <functional>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
-
-#include <functional>
-#include <vector>
 
 namespace eng {
 class SpriteRenderer;

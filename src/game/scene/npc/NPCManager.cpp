@@ -1,5 +1,8 @@
 #include "game/scene/npc/NPCManager.h"
 
+#include <charconv>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
@@ -11,9 +14,6 @@
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/scene/npc/NPCController.h"
-
-#include <charconv>
-#include <string>
 
 namespace {
 // A facility value column ("15000") as seconds; false when it is not a number.
@@ -27,7 +27,9 @@ bool Seconds(const std::string& text, float& out) {
 }
 }  // namespace
 
-void NPCManager::Init() { EventManager::RegSprotoEvent<CourtyardDataResponse>(this, &NPCManager::CourtYardDataResponseCB); }
+void NPCManager::Init() {
+  EventManager::RegSprotoEvent<CourtyardDataResponse>(this, &NPCManager::CourtYardDataResponseCB);
+}
 
 void NPCManager::UnInit() {
   EventManager::UnRegSprotoEvent<CourtyardDataResponse>(this, &NPCManager::CourtYardDataResponseCB);
@@ -126,7 +128,8 @@ void NPCManager::GenerateNpc(bool isLeft, float moveSpeed, bool isBuy, float tim
       return;
     }
     const NPCManager& m = *self.Get();
-    const eng::Vec3 at = isBuy ? (isLeft ? m.rightPointUp : m.leftPointUp) : (isLeft ? m.rightPointDown : m.leftPointDown);
+    const eng::Vec3 at =
+        isBuy ? (isLeft ? m.rightPointUp : m.leftPointUp) : (isLeft ? m.rightPointDown : m.leftPointDown);
     obj->GetTransform().SetPosition(at);
     npc->SetOrder(isBuy ? kBuyerOrder : kPasserOrder);
     npc->InitNPC(isLeft, moveSpeed, isBuy, time);

@@ -1,14 +1,14 @@
 #pragma once
 // Spawns the customers by day: buyers on the upper lane at an interval set by the stall and the
 // signboard, passers-by on the lower lane every 6 to 12 seconds.
+#include <optional>
+#include <random>
+
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "game/config/ConfigTables.h"
 #include "game/core/SingletonMono.h"
 #include "game/net/Responses.h"
-
-#include <optional>
-#include <random>
 
 class NPCManager : public SingletonMono<NPCManager> {
  public:

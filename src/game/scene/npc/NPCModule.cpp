@@ -20,7 +20,8 @@ void RegisterNPC() {
   if (done) return;
   done = true;
   eng::ComponentRegistry::Register(
-      "NPCController", [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
+      "NPCController",
+      [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
         auto* npc = obj.AddComponent<NPCController>();
         eng::Ref<NPCController> ref(npc);
         ctx.AfterBuild([ref, data](eng::Binder& b) {

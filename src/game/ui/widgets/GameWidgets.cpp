@@ -6,8 +6,8 @@
 #include "game/ui/widgets/AdaptiveCanvas.h"
 #include "game/ui/widgets/AdaptivePanel.h"
 #include "game/ui/widgets/ButtonEx.h"
-#include "game/ui/widgets/RichTextLabelEx.h"
 #include "game/ui/widgets/OutlineSelector.h"
+#include "game/ui/widgets/RichTextLabelEx.h"
 #include "game/ui/widgets/Rotate.h"
 #include "game/ui/widgets/ToggleEx.h"
 
@@ -81,7 +81,6 @@ void RegisterGameWidgets() {
   eng::ComponentRegistry::Register("ToggleEx", MakeToggleEx);
   eng::ComponentRegistry::Register("ButtonEx", MakeButtonEx);
   eng::ComponentRegistry::Register("RichTextLabelEx", MakeRichTextLabelEx);
-  eng::ComponentRegistry::Register("Rotate", [](SceneObject& o, const json&, BuildContext&) -> Component* {
-    return o.AddComponent<Rotate>();
-  });
+  eng::ComponentRegistry::Register(
+      "Rotate", [](SceneObject& o, const json&, BuildContext&) -> Component* { return o.AddComponent<Rotate>(); });
 }
