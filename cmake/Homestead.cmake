@@ -13,12 +13,19 @@ function(hs_discover_modules)
   endforeach()
 endfunction()
 
+# The checkout's and the build's folders, in a header of their own (included only where needed) rather
+# than on every compile line, so the compiler cache serves every checkout of the project.
+set(HS_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+file(CONFIGURE OUTPUT "${HS_GENERATED_DIR}/BuildPaths.h" CONTENT
+"#pragma once
+#define HS_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"
+#define HS_BINARY_DIR \"${CMAKE_BINARY_DIR}\"
+")
+
 # Common settings for every Homestead target.
 function(hs_target_defaults target)
-  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src" "${HS_GENERATED_DIR}")
   target_compile_definitions(${target} PUBLIC
-    HS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    HS_BINARY_DIR="${CMAKE_BINARY_DIR}"
     HS_WHITE_PACK=$<BOOL:${HS_WHITE_PACK}>
     HS_DEV_TOOLS=$<BOOL:${HS_DEV_TOOLS}>)
 endfunction()
@@ -37,7 +44,7 @@ function(hs_library name)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src" "${HS_GENERATED_DIR}")
     target_link_libraries(${name} INTERFACE ${A_DEPS})
   endif()
 endfunction()

@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-dev}"; shift || true
+"$root/scripts/setup.sh"
+"$root/scripts/check-format.sh"
 "$root/scripts/build.sh" "$preset"
 cd "$root/build/$preset"
 jobs="$(nproc)"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "support/LocalServerFixture.h"
 
 namespace fs = std::filesystem;

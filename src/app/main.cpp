@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "BuildPaths.h"
 #include "LocalServer.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/Engine.h"

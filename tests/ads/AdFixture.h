@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../sdk/SdkFixture.h"
+#include "BuildPaths.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Platform.h"

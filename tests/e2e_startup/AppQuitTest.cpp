@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
+#include "JvmPaths.h"
 #include "LocalServer.h"
 #include "support/FreePort.h"
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

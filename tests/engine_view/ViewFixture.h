@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "BuildPaths.h"
 #include "TestFiles.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"

@@ -2,6 +2,7 @@
 // list, and lets taps through only inside the target.
 #include <SDL_image.h>
 
+#include "BuildPaths.h"
 #include "GuideFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "BuildPaths.h"
 #include "GuideFixture.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"

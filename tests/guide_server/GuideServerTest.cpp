@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "GuideFixture.h"
 #include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"

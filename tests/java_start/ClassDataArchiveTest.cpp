@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "JvmPaths.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/Jvm.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"
 #include "engine/core/Log.h"

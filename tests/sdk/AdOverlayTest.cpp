@@ -1,6 +1,7 @@
 // Adverts drawn by the desktop overlay: a rewarded video watched to its reward or closed early.
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "SdkFixture.h"
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/TestDriver.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "SdkFixture.h"
 #include "game/sdk/LoginCallBacks.h"
 #include "game/sdk/NorvRNative.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 
+#include "BuildPaths.h"
 #include "server/GameClock.h"
 #include "server/GameData.h"
 #include "server/Server.h"

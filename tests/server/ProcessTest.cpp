@@ -12,6 +12,7 @@
 #include <fstream>
 #include <regex>
 
+#include "BuildPaths.h"
 #include "TestServer.h"
 #include "server/SqliteStore.h"
 

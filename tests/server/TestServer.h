@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "server/Crypto.h"
 #include "server/GameClock.h"
 #include "server/Server.h"

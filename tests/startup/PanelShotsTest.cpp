@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestDriver.h"

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "BuildPaths.h"
+
 namespace hstest {
 
 BareSdlLoop::BareSdlLoop(int width, int height) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/prefs/Prefs.h"

@@ -1,5 +1,7 @@
 #include "engine/assets/AssetPaths.h"
 
+#include "BuildPaths.h"
+
 namespace eng {
 
 namespace {

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "BuildPaths.h"
+#include "JvmPaths.h"
+
 namespace eng {
 
 // Where the desktop stand-in keeps its files: `<dataDir>/standin.properties` (answers),

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "JvmPaths.h"
 #include "engine/java/BridgeLog.h"
 #include "engine/java/JavaError.h"
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "BuildPaths.h"
 #include "engine/assets/Settings.h"
 #include "engine/core/Log.h"
 

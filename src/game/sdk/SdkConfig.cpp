@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "game/sdk/SdkLog.h"
 
 SdkConfig SdkConfig::Load(std::string_view name) {
