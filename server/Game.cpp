@@ -301,8 +301,11 @@ json Sell(Ctx& c) {
   if (item == c.data.items.end()) Refuse(kUnknown, "没有这种物品");
   if (count < 1) Refuse(kState, "出售数量不对");
   if (Held(c.p, id) < count) Refuse(kNotEnough, "仓库里没有这么多");
-  Take(c.p, id, count);
   bool twice = type == 1;
+  // A double sale grants yuanbao, which can be withdrawn: capped per day like every advert reward.
+  if (twice && c.p.doubleSales >= c.data.Rule("/video_limits/double_sales")) Refuse(kLimit, "今日双倍售卖次数已用完");
+  if (twice) ++c.p.doubleSales;
+  Take(c.p, id, count);
   int64_t coins = int64_t(item->second.sell) * count * (twice ? 2 : 1);
   c.p.copperCoin += coins;
   int golden = twice ? GrantYuanbao(c, Grant::DoubleSale) : 0;

@@ -169,6 +169,7 @@ GameData::GameData(const std::string& dir) {
   for (int id : rules.at("/wish/gift_items"_json_pointer))
     if (!items.count(id)) throw std::runtime_error("wish gift item " + std::to_string(id) + " unknown");
   Rule("/harvest/pieces");  // fails now rather than on the first harvest
+  Rule("/video_limits/double_sales");
 }
 
 const std::string* GameData::TableAnswer(const std::string& name) const {

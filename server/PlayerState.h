@@ -56,7 +56,7 @@ struct Player {
   // Daily counters belong to `day` (local YYYYMMDD) and reset when it changes.
   int64_t day = 0;
   int64_t landSpeedUsed = 0, kitchenSpeedUsed = 0;
-  int64_t wishDraws = 0, freeUpgrades = 0, adCooks = 0, freeCropUnlocks = 0, customerPaid = 0;
+  int64_t wishDraws = 0, freeUpgrades = 0, adCooks = 0, freeCropUnlocks = 0, customerPaid = 0, doubleSales = 0;
   int64_t lastCustomerMs = 0;
 
   int64_t clockInDay = 0;   // days on which the clock-in target was reached

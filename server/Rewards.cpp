@@ -74,7 +74,7 @@ void Rollover(const GameData& d, Player& p, int today) {
   if (p.day == today) return;
   p.day = today;
   p.landSpeedUsed = p.kitchenSpeedUsed = 0;
-  p.wishDraws = p.freeUpgrades = p.adCooks = p.freeCropUnlocks = p.customerPaid = 0;
+  p.wishDraws = p.freeUpgrades = p.adCooks = p.freeCropUnlocks = p.customerPaid = p.doubleSales = 0;
   p.tasks.clear();
   for (const TaskRow& t : d.tasks) p.tasks[t.id] = {0, t.id == 1 ? 1 : 0};  // the video task is open all day
 }

@@ -14,6 +14,7 @@ std::atomic<uint64_t> gNextStoreId{1};
 struct IntColumn {
   const char* name;
   int64_t Player::*field;
+  int since = 1;  // schema version that added the column
 };
 // The players row: every whole-number field, listed once for reading and writing.
 const IntColumn kIntColumns[] = {
@@ -43,6 +44,7 @@ const IntColumn kIntColumns[] = {
     {"last_customer_ms", &Player::lastCustomerMs},
     {"clock_in_day", &Player::clockInDay},
     {"clock_in_last", &Player::clockInLast},
+    {"double_sales", &Player::doubleSales, 3},
 };
 struct TextColumn {
   const char* name;
@@ -56,8 +58,18 @@ const TextColumn kTextColumns[] = {{"openid", &Player::openid},
 std::string PlayersTableSql() {
   std::string sql = "CREATE TABLE players (uid INTEGER PRIMARY KEY";
   for (auto& c : kTextColumns) sql += std::string(", ") + c.name + " TEXT NOT NULL DEFAULT ''";
-  for (auto& c : kIntColumns) sql += std::string(", ") + c.name + " INTEGER NOT NULL DEFAULT 0";
+  for (auto& c : kIntColumns)
+    if (c.since == 1) sql += std::string(", ") + c.name + " INTEGER NOT NULL DEFAULT 0";
   return sql + ")";
+}
+
+// The players columns a later schema version added.
+std::string AddedColumnsSql(int version) {
+  std::string sql;
+  for (auto& c : kIntColumns)
+    if (c.since == version)
+      sql += std::string("ALTER TABLE players ADD COLUMN ") + c.name + " INTEGER NOT NULL DEFAULT 0;";
+  return sql;
 }
 
 // Each entry moves the schema one version forward; entries are never edited once released.
@@ -84,6 +96,7 @@ std::vector<std::string> Migrations() {
           "CREATE INDEX sessions_uid ON sessions (uid);",
       "CREATE TABLE payouts (order_id TEXT PRIMARY KEY, uid INTEGER NOT NULL, paycash_id INTEGER NOT NULL,"
       " amount INTEGER NOT NULL, at_ms INTEGER NOT NULL) WITHOUT ROWID;",
+      AddedColumnsSql(3),
   };
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestServer.h"
+#include "server/GameData.h"
 
 namespace {
 using hstest::json;
@@ -156,6 +157,31 @@ TEST_F(EndToEnd, PlantSpeedUpHarvestHandInAndSell) {
   EXPECT_EQ(p.copperCoin, coins + 240);
   EXPECT_TRUE(p.items.empty());
   EXPECT_EQ(p.tasks[6].num, 2);  // two sales toward the daily task
+}
+
+TEST_F(EndToEnd, DoubleSalesHaveADailyCap) {
+  const int cap = server.Impl().Data().Rule("/video_limits/double_sales");
+  ASSERT_GT(cap, 0);
+  Seed([cap](hsrv::Player& p) { p.items[20001] = cap + 10; });
+  const json doubleSale = {{"crop_id", 20001}, {"count", 1}, {"type", 1}};
+  for (int i = 0; i < cap; ++i)
+    EXPECT_GT(Ok(me->Post("/operate/stores/crops_sell", doubleSale))["golden"].get<int>(), 0);
+  hsrv::Player before = server.Stored(4242);
+
+  Reply past = me->Post("/operate/stores/crops_sell", doubleSale);
+  EXPECT_EQ(past.http, 200);
+  EXPECT_EQ(past.Status(), 4002) << past.body.dump();
+  EXPECT_EQ(past.body.value("message", ""), "今日双倍售卖次数已用完");
+  hsrv::Player after = server.Stored(4242);
+  EXPECT_EQ(after.items[20001], 10);  // nothing taken, nothing paid
+  EXPECT_EQ(after.golden, before.golden);
+  EXPECT_EQ(after.copperCoin, before.copperCoin);
+
+  // A plain sale is not capped; the next day opens the double sale again.
+  EXPECT_EQ(Ok(me->Post("/operate/stores/crops_sell", {{"crop_id", 20001}, {"count", 1}, {"type", 0}}))["golden"], 0);
+  server.Advance(86400);
+  EXPECT_GT(Ok(me->Post("/operate/stores/crops_sell", doubleSale))["golden"].get<int>(), 0);
+  EXPECT_EQ(server.Stored(4242).doubleSales, 1);
 }
 
 TEST_F(EndToEnd, GrowthFollowsTheGameClock) {

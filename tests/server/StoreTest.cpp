@@ -37,6 +37,7 @@ hsrv::Player Sample(int64_t uid) {
   p.offlinePendingS = 3600;
   p.guideStartId = 30003;
   p.clockInDay = 4;
+  p.doubleSales = 3;
   p.lastCustomerMs = 1700000000123;
   p.plots = {{101, true, 20001, 1700000009000}, {102, false, 0, 0}};
   p.cookers = {{201, true, 30001, 5}};
@@ -64,6 +65,7 @@ TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
   EXPECT_EQ(a->orderLevel, want.orderLevel);
   EXPECT_EQ(a->guideStartId, want.guideStartId);
   EXPECT_EQ(a->lastCustomerMs, want.lastCustomerMs);
+  EXPECT_EQ(a->doubleSales, want.doubleSales);
   ASSERT_EQ(a->plots.size(), 2u);
   EXPECT_EQ(a->plots[0].endMs, want.plots[0].endMs);
   EXPECT_FALSE(a->plots[1].unlocked);
@@ -98,12 +100,21 @@ TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
 }
 
 TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
-  { hsrv::SqliteStore store(path, false); }
-  Sql("DROP TABLE payouts; UPDATE schema_version SET version = 1;");
   {
     hsrv::SqliteStore store(path, false);
-    EXPECT_EQ(store.SchemaVersion(), 2);
+    store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
+  }
+  // Back to the first schema: no payouts, no double-sale counter.
+  Sql("DROP TABLE payouts; ALTER TABLE players DROP COLUMN double_sales; UPDATE schema_version SET version = 1;");
+  {
+    hsrv::SqliteStore store(path, false);
+    EXPECT_EQ(store.SchemaVersion(), 3);
     store.Transact(true, [](hsrv::StoreTx& tx) { tx.PutPayout("o-1", {1, 101, 3000, 5}); });
+    std::optional<hsrv::Player> kept;
+    store.Transact(false, [&](hsrv::StoreTx& tx) { kept = tx.LoadPlayer(1); });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->copperCoin, 4567);
+    EXPECT_EQ(kept->doubleSales, 0);
   }
   Sql("UPDATE schema_version SET version = 99;");
   EXPECT_THROW(hsrv::SqliteStore(path, false), std::runtime_error);
