@@ -506,6 +506,8 @@ def build():
     save(guide_npc(), "UI/guide_npc.png")
     import panels  # panel illustrations share the slice table
     panels.build()
+    import trade
+    trade.build(sliced)
     with open(os.path.join(ASSETS, "UI", "slices.json"), "w", encoding="utf-8") as f:
         json.dump(dict(sorted(SLICES.items())), f, indent=2, ensure_ascii=False)
         f.write("\n")
