@@ -239,6 +239,31 @@ TEST_F(EndToEnd, KitchenCooksCollectsAndUnlocks) {
   EXPECT_EQ(Ok(me->Get("/operate/courtyards"))["list"].size(), 5u);
 }
 
+TEST_F(EndToEnd, KitchenSlotsComeInOrderAndSpeedUpsStopAtTheDailyLimit) {
+  json cookers = Ok(me->Post("/operate/land/land_lists", {{"type", 2}}))["list"];
+  ASSERT_EQ(cookers.size(), 4u);
+  for (size_t i = 0; i < cookers.size(); ++i) EXPECT_EQ(cookers[i]["shouhuo_id"], 201 + int(i));
+  for (int i = 0; i < 3; ++i) Ok(me->Post("/operate/land", {{"type", 2}}));
+  ExpectRefused(me->Post("/operate/land", {{"type", 2}}));           // every cooker is open
+  ExpectRefused(me->Post("/operate/land/speed_up", {{"type", 2}}));  // nothing cooking: the counter stays
+  EXPECT_EQ(Ok(me->Get("/operate/wechat_user"))["kitchen_speed_up"], 10);
+
+  for (int i = 0; i < 10; ++i) {
+    Ok(me->Post("/operate/foods", {{"food_id", 30001}, {"is_ad_reward", true}}));
+    json sped = Ok(me->Post("/operate/land/speed_up", {{"type", 2}}));
+    EXPECT_EQ(Slot(sped["list"], 201)["end_time"], 0);
+    Ok(me->Post("/operate/land/gain_crop", {{"shouhuo_type", 2}, {"shouhuo_id", 201}}));
+  }
+  EXPECT_EQ(Ok(me->Get("/operate/wechat_user"))["kitchen_speed_up"], 0);
+  Ok(me->Post("/operate/foods", {{"food_id", 30001}, {"is_ad_reward", true}}));
+  Reply limit = me->Post("/operate/land/speed_up", {{"type", 2}});
+  ExpectRefused(limit);
+  EXPECT_EQ(limit.body.value("message", ""), "今日加速已达上限");
+  EXPECT_EQ(server.Stored(4242).items[30001], 20);  // two portions a collect
+  // The plots keep their own counter.
+  EXPECT_EQ(Ok(me->Get("/operate/wechat_user"))["land_speed_up"], 10);
+}
+
 TEST_F(EndToEnd, CourtyardUpgradesStopAtLevelTenAndNeedCoins) {
   Seed([](hsrv::Player& p) {
     p.copperCoin = 0;

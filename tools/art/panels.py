@@ -194,7 +194,7 @@ def wallet():
     return finish(img)
 
 
-def stove(locked=False):
+def stove(locked=False, fire=True):
     w, h = 190, 190
     cv = Canvas(w, h)
     c = cv.ctx
@@ -211,12 +211,17 @@ def stove(locked=False):
             cv.paint((1, 0.85, 0.75, 0.25))
     cv.rrect(64, 124, 62, 44, 22)
     cv.paint("#4A2A18", INK, 4)
-    if not locked:
+    if not locked and fire:
         for x in (80, 95, 110):
             c.move_to(x, 166)
             c.curve_to(x - 10, 150, x + 6, 142, x, 130)
             c.curve_to(x + 10, 144, x + 10, 156, x, 166)
             cv.paint("#FFB020", "#F05A14", 2.5)
+    elif not locked:
+        # cold embers: an idle stove reads as waiting, not broken
+        for x, r in ((82, 6), (96, 7), (110, 6)):
+            cv.ellipse(x, 160, r, 4)
+            cv.paint("#8A4426", INK, 1.5)
     # wok on top
     c.move_to(26, 76)
     c.curve_to(40, 112, 150, 112, 164, 76)
@@ -231,6 +236,86 @@ def stove(locked=False):
         img = Image.blend(img, grey, 0.75)
         paste_center(img, outlined(draw_padlock(96), 3), 95, 110)
     return shadowed(img, 0, 3, 3, opacity=0.25)
+
+
+def steam(w=120, h=96):
+    """Puffs of steam rising over a finished dish."""
+    cv = Canvas(w, h)
+    puffs = ((36, 82, 12), (42, 62, 9), (36, 45, 7), (41, 31, 5), (84, 80, 11), (78, 60, 9), (84, 43, 6),
+             (79, 30, 4), (60, 70, 9), (62, 51, 6))
+    # outline pass first, fill on top: the puffs merge into one cloud
+    for x, y, r in puffs:
+        cv.ellipse(x, y, r + 2.5, r + 2.5)
+        cv.paint((0.72, 0.66, 0.6, 0.95))
+    for x, y, r in puffs:
+        cv.ellipse(x, y, r, r)
+        cv.paint((1, 1, 1, 1))
+    img = cv.pil()
+    sparkles(img, [(16, 24), (106, 16)], 22)
+    return img
+
+
+def kitchen_wall():
+    """Tiled kitchen wall with a wooden counter along the bottom: the cookers' row stands on it."""
+    w, h = 240, 300
+    cv = Canvas(w, h)
+    cv.rrect(4, 4, w - 8, h - 8, 30)
+    cv.paint(cv.lin(0, 4, 0, h, [(0, "#FFF7E4"), (1, "#F6E3BE")]), INK, 4)
+    c = cv.ctx
+    c.save()
+    cv.rrect(10, 10, w - 20, h - 20, 24)
+    c.clip()
+    for y in range(10, h - 80, 40):
+        cv.line([(10, y), (w - 10, y)], "#E9D0A0", 2)
+    for row, y in enumerate(range(10, h - 80, 40)):
+        for x in range(10 + (20 if row % 2 else 0), w, 40):
+            cv.line([(x, y), (x, y + 40)], "#E9D0A0", 2)
+    c.restore()
+    # counter top and front
+    cv.rrect(4, h - 92, w - 8, 26, 10)
+    cv.paint(cv.lin(0, h - 92, 0, h - 66, [(0, P["wood"]), (1, "#A8642C")]), INK, 4)
+    cv.rrect(12, h - 70, w - 24, 62, 14)
+    cv.paint(cv.lin(0, h - 70, 0, h - 8, [(0, "#A8642C"), (1, "#7A431B")]), INK, 4)
+    for x in range(40, w - 20, 54):
+        cv.line([(x, h - 62), (x, h - 16)], (0.35, 0.18, 0.06, 0.35), 3)
+    cv.rrect(40, h - 90, w - 80, 5, 2.5)
+    cv.paint((1, 1, 1, 0.35))
+    return cv.pil()
+
+
+def basket():
+    """A basket of vegetables: ingredients the dish still needs."""
+    w, h = 280, 230
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    for ch, x, y, size in (("🥕", 92, 74, 78), ("🌽", 140, 56, 84), ("🍅", 192, 80, 70), ("🥔", 120, 96, 62)):
+        paste_center(img, emoji(ch, size), x, y)
+    cv = Canvas(w, h)
+    c = cv.ctx
+    c.move_to(36, 110)
+    c.line_to(244, 110)
+    c.curve_to(236, 170, 222, 206, 196, 212)
+    c.line_to(84, 212)
+    c.curve_to(58, 206, 44, 170, 36, 110)
+    c.close_path()
+    cv.paint(cv.lin(0, 110, 0, 212, [(0, "#E8A85A"), (1, "#B8722E")]), INK, 5)
+    for y in (136, 162, 188):
+        cv.line([(50, y), (230, y)], (0.48, 0.26, 0.1, 0.45), 3)
+    cv.rrect(28, 100, 224, 22, 11)
+    cv.paint(cv.lin(0, 100, 0, 122, [(0, "#F4C07A"), (1, "#C8843A")]), INK, 4)
+    img.alpha_composite(cv.pil())
+    sparkles(img, [(30, 50), (252, 40)], 30)
+    return finish(img)
+
+
+def stove_unlock():
+    """A cold stove with a key beside it: the next cooker opens."""
+    w, h = 280, 230
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    paste_center(img, stove(fire=False), 130, 124)
+    key = emoji("🔑", 84)
+    paste_center(img, outlined(key, 4), 220, 66)
+    sparkles(img, [(40, 40), (256, 170), (150, 24)])
+    return finish(img)
 
 
 def speedup_big():
@@ -385,6 +470,11 @@ def build():
         save(fn(), f"UI/Art/{name}.png")
     save(stove(), "UI/Art/stove.png")
     save(stove(True), "UI/Art/stove_locked.png")
+    save(stove(fire=False), "UI/Art/stove_idle.png")
+    save(steam(), "UI/Art/steam.png")
+    save(basket(), "UI/Art/basket.png")
+    save(stove_unlock(), "UI/Art/stove_unlock.png")
+    sliced(kitchen_wall(), "UI/kitchen_wall.png", (60, 60, 60, 100))
     save(avatar_frame(), "UI/avatar_frame.png")
     save(avatar_default(), "UI/avatar_default.png")
     save(stamp(), "UI/stamp_signed.png")
