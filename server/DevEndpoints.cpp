@@ -53,6 +53,12 @@ void Server::Impl::ConfigureDev() {
                 if (j.contains("order_level"))
                   p->orderLevel = std::clamp<int64_t>(body.Int("order_level"), 1, int64_t(data.orders.size()));
                 if (j.contains("guide_start_id")) p->guideStartId = body.Int("guide_start_id");
+                // Daily reward states a test starts from: a waiting surprise, clock-in days, today's speed-ups.
+                if (j.contains("surprise_crop")) p->surpriseCrop = body.Int("surprise_crop") > 0 ? 1 : 0;
+                if (j.contains("surprise_food")) p->surpriseFood = body.Int("surprise_food") > 0 ? 1 : 0;
+                if (j.contains("clock_in_day")) p->clockInDay = std::max(0, body.Int("clock_in_day"));
+                if (j.contains("land_speed_used")) p->landSpeedUsed = std::max(0, body.Int("land_speed_used"));
+                if (j.contains("kitchen_speed_used")) p->kitchenSpeedUsed = std::max(0, body.Int("kitchen_speed_used"));
                 if (j.contains("items")) {
                   if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
                   for (auto& [id, n] : j["items"].items()) {
@@ -96,6 +102,10 @@ json Server::Impl::DumpPlayer(const Player& p) {
           {"guide_task_num", p.guideTaskNum},
           {"guide_start_id", p.guideStartId},
           {"clock_in_day", p.clockInDay},
+          {"surprise_crop", p.surpriseCrop},
+          {"surprise_food", p.surpriseFood},
+          {"land_speed_used", p.landSpeedUsed},
+          {"kitchen_speed_used", p.kitchenSpeedUsed},
           {"offline_pending_s", p.offlinePendingS},
           {"day", p.day}};
 }

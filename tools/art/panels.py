@@ -95,7 +95,8 @@ def piggy_bank():
 def surprise_chest():
     w, h = 300, 260
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    paste_center(img, rays(260, (255, 230, 130), 12), 150, 110)
+    # Centred and no larger than the picture, so the rays fade out before its edges instead of being cut off.
+    paste_center(img, rays(h, (255, 230, 130), 12), w / 2, h / 2)
     cv = Canvas(w, h)
     c = cv.ctx
     cv.rrect(50, 124, 200, 116, 14)

@@ -25,6 +25,7 @@
 #include "game/core/resource/ResourceManager.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
+#include "game/panels/rewards/SurprisePanel.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainPanelFunction.h"
@@ -265,7 +266,7 @@ void MainPanel::GainPlantResponseCB(const GainPlantResponse& response) {
       EWorkType::Net, NetTools::HttpGetConnectEx<OrderListResponse>(NetConst::ORDER_LISTS, nullptr, nullptr));
   const bool surprise = response.if_jing_xi;
   if (surprise && !GameHooks::Guiding() && !Launcher::IsWhitePack())
-    UIManager::Instance()->OpenUI("SurprisePanel", nullptr, false);
+    UIManager::Instance()->OpenUI<SurprisePanel>(std::make_shared<SurpriseParameter>(1), false);
   GameManager::Instance()->UpdateUserdata([surprise](const UserDataResponse& user) {
     if (!surprise) return;
     eng::Log::Message("crop_luck_times " + std::to_string(user.crop_luck_times));

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/panels/production/ProductionModule.h"
+#include "game/panels/rewards/RewardsModule.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
@@ -85,6 +86,7 @@ void RegisterHomestead() {
   RegisterMainScene();
   RegisterMainPanelType();
   RegisterProduction();
+  RegisterRewards();
   GameHooks::CreateSceneManager = [] { GameSceneManager::Instance(); };
   GameHooks::LoadHomestead = [] { GameSceneManager::Instance()->AddSceneObj<MainSceneLogic>(); };
   GameHooks::OpenOrderDetail = [] {

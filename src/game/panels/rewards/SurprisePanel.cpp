@@ -1,0 +1,71 @@
+#include "game/panels/rewards/SurprisePanel.h"
+
+#include "engine/tween/TweenTargets.h"
+#include "engine/ui/Button.h"
+#include "game/analytics/GlobalDrop.h"
+#include "game/core/launch/GameManager.h"
+#include "game/net/NetConst.h"
+#include "game/net/Requests.h"
+#include "game/net/Responses.h"
+#include "game/panels/rewards/RewardsNet.h"
+#include "game/sdk/AdTypes.h"
+#include "game/sdk/NorvRNative.h"
+#include "game/ui/Global.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+// The claim after a watched video; sent even when the panel has gone meanwhile, since the video
+// was watched.
+void Claim(int type, std::weak_ptr<void> panel, SurprisePanel* self) {
+  SurpriseRequest req;
+  req.jingxi_type = type;
+  auto settle = [panel, self] {
+    if (!panel.expired()) self->watching = false;
+  };
+  rewards::Post<SurpriseResponse>(
+      NetConst::GAIN_SUR_REWARD, req,
+      [type, panel, settle](const SurpriseResponse& r) {
+        settle();
+        Global::ShowCommonTips("领取红包成功");
+        Global::ShowCommonEffs(r.reward, 0, r.golden);
+        Global::CurrencyChangeDrop(SurprisePanel::DropKey(type), r.reward, 0, r.golden);
+        GameManager::Instance()->UpdateUserdata(nullptr);
+        if (!panel.expired()) UIManager::Instance()->CloseUI(SurprisePanel::kPanelName);
+      },
+      [settle](const std::string&) { settle(); });
+}
+}  // namespace
+
+void SurprisePanel::Init(UIControl* ctrl, UIParameterPtr param) {
+  uIControl = ctrl;
+  mCtrl = dynamic_cast<SurprisePanelCtrl*>(ctrl);
+  if (auto* p = dynamic_cast<SurpriseParameter*>(param.get())) jingxiType = p->jingxiType;
+  NorvRNative::Instance()->SSTrack("harvest_surprised_crop_click");
+  if (!mCtrl) return;
+  // The rays behind the chest turn slowly while the panel is open; the tween dies with them.
+  if (eng::SceneObject* rays = mCtrl->frame ? mCtrl->frame->FindChild("rays") : nullptr)
+    eng::DOLocalRotate(rays, {0, 0, -360}, 12.f, eng::RotateMode::FastBeyond360)
+        ->SetEase(eng::Ease::Linear)
+        ->SetLoops(-1, eng::LoopType::Restart);
+  mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
+  mCtrl->open_btn->onClick.AddListener([this] { OpenJingXiCallBack(); });
+}
+
+void SurprisePanel::OpenJingXiCallBack() {
+  if (watching) return;
+  watching = true;
+  const int type = jingxiType;
+  Global::LoadAndShowAdv(
+      AdId(type),
+      [this, type, panel = Life()](bool flag) {
+        if (!flag) {
+          if (!panel.expired()) watching = false;
+          Global::ShowCommonTips("加载广告失败");
+          return;
+        }
+        Claim(type, panel, this);
+      },
+      false, EAdType::Reward);
+}
+
+void SurprisePanel::OnExit() { NorvRNative::Instance()->SSTrack("harvest_surprised_close_click"); }
