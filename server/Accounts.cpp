@@ -1,4 +1,6 @@
 // Who may act: the SDK login, session tokens, the caller's data wipe, payouts the SDK reports.
+#include <fstream>
+
 #include "server/Crypto.h"
 #include "server/ServerImpl.h"
 
@@ -67,18 +69,23 @@ void Server::Impl::Login(const httplib::Request& req, httplib::Response& res) {
   Success(res, Kind::Enveloped, out);
 }
 
-void Server::Impl::Withdrawal(const httplib::Request& req, httplib::Response& res) {
+json Server::Impl::SdkReport(const httplib::Request& req) {
   std::string signature = req.get_header_value("X-Sdk-Signature");
   if (!Crypto::ConstantTimeEqual(signature, Crypto::HmacSha256Hex(secret, req.body)))
     throw Unauthorized{"bad SDK signature"};
   json j = ParseBody(req);
+  int64_t at = Body(j).Int("timestamp");
+  if (std::llabs(at * 1000 - GameClock::RealNowMs()) > 300000) throw Unauthorized{"stale SDK report"};
+  return j;
+}
+
+void Server::Impl::Withdrawal(const httplib::Request& req, httplib::Response& res) {
+  json j = SdkReport(req);
   Body body(j);
   int uid = body.Int("uid");
   int paycashId = body.Int("withdraw_id");
   std::string order = body.Text("order_id", 128);
-  int64_t at = body.Int("timestamp");
   if (order.empty()) throw BadRequest("order_id must not be empty");
-  if (std::llabs(at * 1000 - GameClock::RealNowMs()) > 300000) throw Unauthorized{"stale SDK report"};
   int64_t now = clock.NowMs();
   json out;
   store.Transact(true, [&](StoreTx& tx) {
@@ -86,18 +93,54 @@ void Server::Impl::Withdrawal(const httplib::Request& req, httplib::Response& re
     if (!p) throw Refusal{kUnknown, "没有这个玩家"};
     auto done = tx.GetPayout(order);
     if (done && (done->uid != uid || done->paycashId != paycashId)) throw Refusal{kState, "支付单号已被使用"};
-    int64_t amount = done ? done->amount : 0;
+    Payout payout = done ? *done : Payout{uid, paycashId, 0, now};
     if (!done) {
+      // One withdrawal under review at a time: the player sees "审核中" until it is decided.
+      if (p->heldPayouts > 0) throw Refusal{kState, "提现审核中"};
       game::Rollover(data, *p, clock.DayOf(now));
       Ctx ctx{data, *p, now, clock.DayOf(now), body, Rng()};
-      amount = game::PayOut(ctx, paycashId);
+      payout.amount = game::PayOut(ctx, paycashId);
+      if (settings.reviewAbove > 0 && payout.amount > settings.reviewAbove) payout.state = kPayoutHeld;
       tx.SavePlayer(*p);
-      tx.PutPayout(order, {uid, paycashId, amount, now});
+      tx.PutPayout(order, payout);
     }
-    bool golden = paycashId >= 90000 && paycashId <= 99999;
-    out = {{"order_id", order}, {"change_amount", amount}, {"amount_after", game::I32(golden ? p->golden : p->reward)}};
+    bool golden = game::IsYuanbaoOption(paycashId);
+    out = {{"order_id", order},
+           {"change_amount", payout.amount},
+           {"amount_after", game::I32(golden ? p->golden : p->reward)},
+           {"under_review", payout.state == kPayoutHeld},
+           {"refused", payout.state == kPayoutRefused}};
   });
   Success(res, Kind::Enveloped, out);
+}
+
+void Server::Impl::CancelAccount(const httplib::Request& req, httplib::Response& res) {
+  json j = SdkReport(req);
+  Body body(j);
+  int uid = body.Int("uid");
+  VerifySdkToken(uid, body.Text("access_token", 1024));
+  bool deleted = false;
+  store.Transact(true, [&](StoreTx& tx) {
+    deleted = tx.LoadPlayer(uid, kNoParts).has_value();
+    // Nobody is left to pay or to give a held amount back to.
+    for (auto& [order, payout] : tx.HeldPayouts(uid)) tx.SetPayoutState(order, kPayoutRefused);
+    tx.DeletePlayer(uid);
+  });
+  Log::Message("account " + std::to_string(uid) + (deleted ? " cancelled: data deleted" : " cancelled: no data"));
+  Success(res, Kind::Enveloped, {{"deleted", deleted}});
+}
+
+void Server::Impl::Avatar(const httplib::Request& req, httplib::Response& res) {
+  // The route admits [a-z0-9_] names only, so the path stays inside the avatars folder.
+  std::ifstream in(settings.data + "/avatars/" + req.matches[1].str(), std::ios::binary);
+  if (!in) {
+    res.status = 404;
+    res.set_content(Envelope(404, "no such picture"), "application/json");
+    return;
+  }
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  res.set_header("Cache-Control", "max-age=86400");
+  res.set_content(std::move(png), "image/png");
 }
 
 void Server::Impl::Wipe(const httplib::Request& req, httplib::Response& res) {

@@ -103,6 +103,8 @@ json Withdrawals(Ctx& c);
 // A withdrawal the SDK's payment service made: checks the option and takes the amount off the
 // balance it is paid from. Returns the amount taken.
 int64_t PayOut(Ctx& c, int paycashId);
+// Options 90000-99999 are paid from yuanbao, the others from red packets.
+inline bool IsYuanbaoOption(int paycashId) { return paycashId >= 90000 && paycashId <= 99999; }
 json GuideTask(Ctx& c);
 json CompleteGuideTask(Ctx& c);
 json TutorialGet(Ctx& c);

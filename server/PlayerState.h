@@ -69,6 +69,7 @@ struct Player {
   std::map<int, TaskProgress> tasks;  // today's daily tasks
   std::set<int> milestones;           // claimed clock-in milestones
   std::map<int, int> withdrawals;     // withdrawal option -> times used
+  int64_t heldPayouts = 0;            // withdrawals awaiting review (read with the withdrawals, never saved)
 
   unsigned loaded = kAllParts;  // parts read from the store; only a whole player may be saved
 };

@@ -295,7 +295,7 @@ json Withdrawals(Ctx& c) {
                     {"num", I32(s.num)},
                     {"restrict", row.conditionTarget}});
   }
-  return Ok({{"list", list}, {"is_auditing", false}});
+  return Ok({{"list", list}, {"is_auditing", c.p.heldPayouts > 0}});
 }
 
 int64_t PayOut(Ctx& c, int paycashId) {
@@ -305,8 +305,7 @@ int64_t PayOut(Ctx& c, int paycashId) {
   if (s.left <= 0) Refuse(kLimit, "提现次数已用完");
   if (s.num < row->conditionTarget) Refuse(kState, "条件未达成");
   int64_t amount = std::llround(row->value * 10000.0);
-  // Options 90000-99999 are paid from yuanbao, the others from red packets.
-  int64_t& balance = paycashId >= 90000 && paycashId <= 99999 ? c.p.golden : c.p.reward;
+  int64_t& balance = IsYuanbaoOption(paycashId) ? c.p.golden : c.p.reward;
   if (balance < amount) Refuse(kNotEnough, "余额不足");
   balance -= amount;
   ++c.p.withdrawals[paycashId];

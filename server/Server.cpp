@@ -151,6 +151,10 @@ void Server::Impl::Configure() {
             [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Config(q, s); }); });
   http.Post("/sdk/withdrawal",
             [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Withdrawal(q, s); }); });
+  http.Post("/sdk/cancel_account",
+            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { CancelAccount(q, s); }); });
+  http.Get(R"(/avatar/([a-z0-9_]{1,40}\.png))",
+           [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Avatar(q, s); }); });
   http.Get("/healthz", [](const httplib::Request&, httplib::Response& s) { s.set_content("ok", "text/plain"); });
   if (settings.dev) ConfigureDev();
 }

@@ -83,6 +83,12 @@ struct Server::Impl {
   // header X-Sdk-Signature = hex HMAC-SHA256(secret, body). The body names the payment order, which
   // makes a repeated report harmless, and a time that limits replay to a few minutes.
   void Withdrawal(const httplib::Request& req, httplib::Response& res);
+  // The SDK's account service deletes a player who cancelled the account: signed like the payout
+  // report, and carrying the player's own SDK login token.
+  void CancelAccount(const httplib::Request& req, httplib::Response& res);
+  // Checks the signature and the time of an SDK report; answers its body.
+  json SdkReport(const httplib::Request& req);
+  void Avatar(const httplib::Request& req, httplib::Response& res);
   void Wipe(const httplib::Request& req, httplib::Response& res);
   void Config(const httplib::Request& req, httplib::Response& res);
 };

@@ -42,6 +42,7 @@ std::optional<std::string> Apply(const std::string& key, const json& v, Settings
   if (key == "data") return str(s.data);
   if (key == "tz") return str(s.timeZone);
   if (key == "threads") return num(s.threads, 2, 1024);
+  if (key == "review-above") return num(s.reviewAbove, 0, 2000000000);
   if (key == "dev") return flag(s.dev);
   if (key == "quiet") return flag(s.quiet);
   if (key == "sync") {
@@ -76,11 +77,18 @@ usage: homestead-server [--settings FILE] [options]
   --tz ZONE            time zone of the daily reset (default Asia/Shanghai)
   --threads N          worker threads, one per open connection (default 96)
   --sync full|normal   fsync every commit (full, default) or leave it to the OS (normal)
+  --review-above N     withdrawals above N (1/10000 yuan) wait for an operator (default 50000 = 5 yuan; 0 = none)
   --dev                development mode: clock and reset endpoints under /dev (loopback only)
   --quiet              no per-request log lines
   --help               this text
 
-Paths: the game protocol under /operate, /api; GET /healthz answers "ok".
+Paths: the game protocol under /operate, /api; the SDK's signed reports under /sdk; the WeChat head
+pictures under /avatar; GET /healthz answers "ok".
+
+Operator's review of held withdrawals (on the same database, the server may be running):
+  homestead-server review list [options]            every held withdrawal, oldest first
+  homestead-server review release ORDER [options]   pay it
+  homestead-server review refuse ORDER [options]    give the amount and the use back to the player
 )";
 }
 
@@ -110,7 +118,7 @@ std::optional<std::string> ParseSettings(const std::vector<std::string>& args, S
       continue;
     }
     json v = value;
-    if (name == "port" || name == "threads") {
+    if (name == "port" || name == "threads" || name == "review-above") {
       auto n = ParseInt(value);
       if (!n) return "flag " + a + " needs a number";
       v = *n;

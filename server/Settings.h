@@ -18,6 +18,8 @@ struct Settings {
   int threads = 96;
   bool syncFull = true;  // fsync every commit (survives power loss, not only a crash)
   bool quiet = false;
+  // Withdrawals above this amount (1/10000 yuan) wait for an operator's review; 0 reviews none.
+  int reviewAbove = 50000;
 };
 
 // Reads an optional settings file (JSON with the same keys as the flags) and then the flags, which

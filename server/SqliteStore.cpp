@@ -97,6 +97,8 @@ std::vector<std::string> Migrations() {
       "CREATE TABLE payouts (order_id TEXT PRIMARY KEY, uid INTEGER NOT NULL, paycash_id INTEGER NOT NULL,"
       " amount INTEGER NOT NULL, at_ms INTEGER NOT NULL) WITHOUT ROWID;",
       AddedColumnsSql(3),
+      "ALTER TABLE payouts ADD COLUMN state INTEGER NOT NULL DEFAULT 0;"
+      "CREATE INDEX payouts_state ON payouts (state, uid);",
   };
 }
 
@@ -232,6 +234,9 @@ class SqliteTx final : public StoreTx {
       Stmt st(c_, "SELECT paycash_id, used FROM withdrawals WHERE uid = ?");
       st.Bind(uid);
       while (st.Row()) p.withdrawals[int(st.Int(0))] = int(st.Int(1));
+      Stmt held(c_, "SELECT COUNT(*) FROM payouts WHERE state = 1 AND uid = ?");
+      held.Bind(uid);
+      if (held.Row()) p.heldPayouts = held.Int(0);
     }
     return p;
   }
@@ -317,20 +322,35 @@ class SqliteTx final : public StoreTx {
   }
 
   std::optional<Payout> GetPayout(const std::string& orderId) override {
-    Stmt st(c_, "SELECT uid, paycash_id, amount, at_ms FROM payouts WHERE order_id = ?");
+    Stmt st(c_, "SELECT uid, paycash_id, amount, at_ms, state FROM payouts WHERE order_id = ?");
     st.Bind(orderId);
     if (!st.Row()) return std::nullopt;
-    return Payout{st.Int(0), int(st.Int(1)), st.Int(2), st.Int(3)};
+    return Payout{st.Int(0), int(st.Int(1)), st.Int(2), st.Int(3), int(st.Int(4))};
   }
 
   void PutPayout(const std::string& orderId, const Payout& p) override {
-    Stmt(c_, "INSERT INTO payouts (order_id, uid, paycash_id, amount, at_ms) VALUES (?, ?, ?, ?, ?)")
+    Stmt(c_, "INSERT INTO payouts (order_id, uid, paycash_id, amount, at_ms, state) VALUES (?, ?, ?, ?, ?, ?)")
         .Bind(orderId)
         .Bind(p.uid)
         .Bind(int64_t(p.paycashId))
         .Bind(p.amount)
         .Bind(p.atMs)
+        .Bind(int64_t(p.state))
         .Run();
+  }
+
+  void SetPayoutState(const std::string& orderId, int state) override {
+    Stmt(c_, "UPDATE payouts SET state = ? WHERE order_id = ?").Bind(int64_t(state)).Bind(orderId).Run();
+  }
+
+  std::vector<std::pair<std::string, Payout>> HeldPayouts(int64_t uid) override {
+    Stmt st(c_,
+            "SELECT order_id, uid, paycash_id, amount, at_ms, state FROM payouts"
+            " WHERE state = 1 AND (? = 0 OR uid = ?) ORDER BY at_ms, order_id");
+    st.Bind(uid).Bind(uid);
+    std::vector<std::pair<std::string, Payout>> out;
+    while (st.Row()) out.push_back({st.Text(0), {st.Int(1), int(st.Int(2)), st.Int(3), st.Int(4), int(st.Int(5))}});
+    return out;
   }
 
  private:

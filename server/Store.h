@@ -3,16 +3,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/PlayerState.h"
 
 namespace hsrv {
+// Where a withdrawal stands. A held one has its amount taken already, so it is never paid twice;
+// an operator releases it (paid) or refuses it (the amount and the use go back to the player).
+enum PayoutState : int { kPayoutPaid = 0, kPayoutHeld = 1, kPayoutRefused = 2 };
+
 // A withdrawal paid out by the SDK's payment service, recorded once per payment order.
 struct Payout {
   int64_t uid = 0;
   int paycashId = 0;
   int64_t amount = 0;  // 1/10000 yuan
   int64_t atMs = 0;
+  int state = kPayoutPaid;
 };
 
 struct Session {
@@ -34,6 +41,9 @@ class StoreTx {
   virtual void PruneSessions(int64_t uid, int64_t nowMs, int keep) = 0;
   virtual std::optional<Payout> GetPayout(const std::string& orderId) = 0;
   virtual void PutPayout(const std::string& orderId, const Payout& p) = 0;
+  virtual void SetPayoutState(const std::string& orderId, int state) = 0;
+  // Withdrawals awaiting review, oldest first: one player's, or everyone's for uid 0.
+  virtual std::vector<std::pair<std::string, Payout>> HeldPayouts(int64_t uid) = 0;
 };
 
 class Store {

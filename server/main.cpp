@@ -2,12 +2,16 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include "server/Log.h"
+#include "server/Review.h"
 #include "server/Server.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "review")
+    return hsrv::RunReviewCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   hsrv::Settings settings;
   bool help = false;
   if (auto err = hsrv::ParseSettings(std::vector<std::string>(argv + 1, argv + argc), settings, help)) {

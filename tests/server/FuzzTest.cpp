@@ -72,6 +72,7 @@ TEST(Fuzz, RandomRecordsOnEveryPath) {
       {"POST", "/api/v1/wechat_user/change_info", {"logout_time"}},
       {"POST", "/api/backend/game_config_messages/gain_rules", {"table_name"}},
       {"POST", "/sdk/withdrawal", {"uid", "withdraw_id", "order_id", "timestamp"}},
+      {"POST", "/sdk/cancel_account", {"uid", "access_token", "timestamp"}},
       {"POST", "/operate/wechat_user", {"uid", "product_id", "openid", "access_token"}},
   };
   std::mt19937 rng(20261222);

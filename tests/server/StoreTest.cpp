@@ -108,13 +108,23 @@ TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
   Sql("DROP TABLE payouts; ALTER TABLE players DROP COLUMN double_sales; UPDATE schema_version SET version = 1;");
   {
     hsrv::SqliteStore store(path, false);
-    EXPECT_EQ(store.SchemaVersion(), 3);
+    EXPECT_EQ(store.SchemaVersion(), 4);
     store.Transact(true, [](hsrv::StoreTx& tx) { tx.PutPayout("o-1", {1, 101, 3000, 5}); });
     std::optional<hsrv::Player> kept;
     store.Transact(false, [&](hsrv::StoreTx& tx) { kept = tx.LoadPlayer(1); });
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->copperCoin, 4567);
     EXPECT_EQ(kept->doubleSales, 0);
+  }
+  // A file from before the review: its payouts were all paid.
+  Sql("DROP INDEX payouts_state; ALTER TABLE payouts DROP COLUMN state; UPDATE schema_version SET version = 3;");
+  {
+    hsrv::SqliteStore store(path, false);
+    EXPECT_EQ(store.SchemaVersion(), 4);
+    store.Transact(false, [](hsrv::StoreTx& tx) {
+      EXPECT_EQ(tx.GetPayout("o-1")->state, hsrv::kPayoutPaid);
+      EXPECT_TRUE(tx.HeldPayouts(0).empty());
+    });
   }
   Sql("UPDATE schema_version SET version = 99;");
   EXPECT_THROW(hsrv::SqliteStore(path, false), std::runtime_error);

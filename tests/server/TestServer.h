@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -117,10 +118,11 @@ class Client {
 
 class TestServer {
  public:
-  explicit TestServer(bool dev = true) : dir_(MakeTempDir()) {
+  explicit TestServer(bool dev = true, const std::function<void(hsrv::Settings&)>& tweak = {}) : dir_(MakeTempDir()) {
     MakeCredentials(dir_);
     settings_ = TestSettings(dir_);
     settings_.dev = dev;
+    if (tweak) tweak(settings_);
     server_ = std::make_unique<hsrv::Server>(settings_);
     port_ = server_->Bind();
     thread_ = std::thread([this] { server_->Serve(); });

@@ -27,12 +27,13 @@ generate() {
 if [ "${1:-}" = "--check" ]; then
   scratch="$(mktemp -d)"
   trap 'rm -rf "$scratch"' EXIT
-  HS_ART_OUT="$scratch" generate
+  # assets/ and, for the pictures the server hands out, server/data/ beside it.
+  HS_ART_OUT="$scratch/assets" generate
   status=0
   while IFS= read -r -d '' f; do
     rel="${f#"$scratch"/}"
-    if ! cmp -s "$f" "$root/assets/$rel"; then
-      echo "art: differs from the committed file: assets/$rel" >&2
+    if ! cmp -s "$f" "$root/$rel"; then
+      echo "art: differs from the committed file: $rel" >&2
       status=1
     fi
   done < <(find "$scratch" -type f -print0)

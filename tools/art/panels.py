@@ -430,6 +430,52 @@ def avatar_default():
     return img
 
 
+def wx_head():
+    """The stand-in WeChat account's head picture, served by the local game server."""
+    from npc import CUSTOMERS, figure
+    s = 132
+    fig = figure(CUSTOMERS[2], "walk2")
+    head = fig.crop((0, 0, 130, 104)).resize((int(130 * 1.3), int(104 * 1.3)), Image.LANCZOS)
+    bg = Canvas(s, s)
+    bg.rrect(0, 0, s, s, 0.01)
+    bg.paint(bg.lin(0, 0, 0, s, [(0, "#D8F5B0"), (1, "#8ED36A")]))
+    img = bg.pil()
+    for k in range(6):  # soft sun rays behind the face
+        paste_center(img, sparkle(18), 14 + k * 21, 14 + (k % 2) * 10)
+    img.alpha_composite(head, (s // 2 - head.width // 2, s - head.height + 8))
+    return img
+
+
+def balance_card(kind):
+    """A balance card of the cash-out panel: red packets or yuanbao, the icon at its left."""
+    w, h = 320, 150
+    cv = Canvas(w, h)
+    top, bottom = (("#FFC2A8", "#FF8A6E") if kind == "hong" else ("#FFE45A", "#F5A81A"))
+    cv.rrect(8, 8, w - 16, h - 20, 30)
+    cv.paint(cv.lin(0, 8, 0, h - 12, [(0, top), (1, bottom)]), INK, 5)
+    cv.rrect(40, 16, w - 80, 6, 3)
+    cv.paint((1, 1, 1, 0.5))
+    img = cv.pil()
+    icon = draw_hongbao(110) if kind == "hong" else draw_yuanbao(110)
+    paste_center(img, icon, 64, 66)
+    sparkles(img, [(w - 36, 30), (w - 60, 104)], 24)
+    return shadowed(img, 0, 4, 4, opacity=0.3)
+
+
+def cash_option(on):
+    """An amount tile of the cash-out panel (9-sliced); the selected one glows orange."""
+    w, h = 150, 120
+    cv = Canvas(w, h)
+    cv.rrect(6, 6, w - 12, h - 16, 24)
+    if on:
+        cv.paint(cv.lin(0, 6, 0, h, [(0, "#FFF3C4"), (1, "#FFD36A")]), "#E8742A", 5)
+    else:
+        cv.paint(cv.lin(0, 6, 0, h, [(0, "#FFFFFF"), (1, "#FFF3DE")]), "#E6C690", 3.5)
+    cv.rrect(30, 12, w - 60, 5, 2.5)
+    cv.paint((1, 1, 1, 0.6))
+    return shadowed(cv.pil(), 0, 3, 3, opacity=0.22)
+
+
 def stamp():
     s = 120
     cv = Canvas(s, s)
@@ -479,6 +525,12 @@ def build():
     save(avatar_frame(), "UI/avatar_frame.png")
     save(avatar_default(), "UI/avatar_default.png")
     save(stamp(), "UI/stamp_signed.png")
+    save(balance_card("hong"), "UI/Art/cash_card_hong.png")
+    save(balance_card("gold"), "UI/Art/cash_card_gold.png")
+    sliced(cash_option(True), "UI/cash_option_on.png", (36, 36, 36, 40))
+    sliced(cash_option(False), "UI/cash_option_off.png", (36, 36, 36, 40))
+    # Served by the local game server as the stand-in WeChat account's picture (not a client asset).
+    save(wx_head(), "../server/data/avatars/farmer.png")
     sliced(order_strip(), "UI/order_strip.png", (48, 56, 48, 40))
 
 
