@@ -1,4 +1,5 @@
-// Adverts drawn by the desktop overlay: a rewarded video watched to its reward or closed early.
+// Adverts drawn by the desktop overlay: a rewarded video watched to its reward or closed early; the
+// SDK's own pages (WeChat consent, about, help, account cancellation) answered by the player there.
 #include <filesystem>
 
 #include "BuildPaths.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdService.h"
+#include "game/sdk/LoginCallBacks.h"
+#include "game/sdk/NorvRNative.h"
+#include "game/sdk/PageCallBacks.h"
 
 using namespace sdktest;
 
@@ -57,6 +61,16 @@ class Overlay : public SdkTest {
     EXPECT_TRUE(renderer->SavePng((dir / name).string(), &err)) << err;
   }
   void TapCentre() { overlay->Tap(375, 900); }
+  void TapPage(bool accept) {
+    auto b = overlay->PageButton(accept);
+    ASSERT_TRUE(b);
+    overlay->Tap(b->x + b->w / 2, b->y + b->h / 2);
+  }
+  void LinkWeChat() {
+    NorvRNative::Instance()->vchatLogin(std::make_shared<WXCallBack>(
+        [&](const TouristLoginJsonData& d) { events.push_back("linked " + d.nickname); },
+        [&](ELoginFailStatus s) { events.push_back("refused " + std::to_string(static_cast<int>(s))); }));
+  }
   void TapClose() {
     auto c = overlay->CloseButton();
     ASSERT_TRUE(c);
@@ -153,4 +167,73 @@ TEST_F(Overlay, InterstitialSplashAndFeed) {
   AdService::Instance()->CloseFeedAd("p0000000000f01");
   ASSERT_TRUE(Frames([&] { return !overlay->IsShowing(); }));
   EXPECT_EQ(events, (std::vector<std::string>{"shown", "close"}));
+}
+
+TEST_F(Overlay, WeChatConsentLinksOnlyWhenThePlayerAllowsIt) {
+  LinkWeChat();
+  ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+  EXPECT_EQ(overlay->Ads().back().kind, "wechat");
+  Seconds(0.2);
+  Screenshot("sdk_wechat_consent.png");
+  EXPECT_TRUE(overlay->Tap(375, 300)) << "the page is modal";
+  EXPECT_TRUE(overlay->IsShowing());
+  TapPage(false);
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"refused 4"});  // declined: an unclassified failure
+  EXPECT_FALSE(SdkLocalCacal::Instance()->GetSdkData().wxLogined);
+
+  events.clear();
+  LinkWeChat();
+  ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+  TapPage(true);
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"linked 农场主"});
+  SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
+  EXPECT_TRUE(r.wxLogined);
+  EXPECT_EQ(r.loginType, 2);
+  EXPECT_TRUE(r.headimgurl.ends_with("/avatar/farmer.png")) << r.headimgurl;
+  EXPECT_FALSE(overlay->IsShowing());
+}
+
+TEST_F(Overlay, AboutAndHelpAnswerOnceShownAndCancellationWaitsForTheConfirmation) {
+  NorvRNative::Instance()->aboutUs(std::make_shared<AboutUsCompleteCallBack>(
+      [&] { events.push_back("about"); }, [&] { events.push_back("about failed"); }));
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"about"});
+  EXPECT_EQ(overlay->Ads().back().kind, "aboutUs");
+  EXPECT_FALSE(overlay->PageButton(false)) << "an information page has one button";
+  Seconds(0.2);
+  Screenshot("sdk_about.png");
+  TapPage(true);
+  EXPECT_FALSE(overlay->IsShowing());
+
+  events.clear();
+  Set("page.help", "fail");
+  NorvRNative::Instance()->help(std::make_shared<HelpCompleteCallBack>([&] { events.push_back("help"); },
+                                                                       [&] { events.push_back("help failed"); }));
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"help failed"});
+  EXPECT_FALSE(overlay->IsShowing());
+
+  events.clear();
+  Set("account.delete", "skip");  // the server's part is the payment test's
+  NorvRNative::Instance()->cancleAccount(std::make_shared<CancleAccountCompleteCallBack>(
+      [&] { events.push_back("cancelled"); }, [&] { events.push_back("kept"); }));
+  ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+  EXPECT_EQ(overlay->Ads().back().kind, "cancleAccount");
+  Seconds(0.2);
+  Screenshot("sdk_cancel_account.png");
+  Seconds(1);
+  EXPECT_TRUE(events.empty()) << "nothing is cancelled before the player confirms";
+  TapPage(false);
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"kept"});
+
+  events.clear();
+  NorvRNative::Instance()->cancleAccount(std::make_shared<CancleAccountCompleteCallBack>(
+      [&] { events.push_back("cancelled"); }, [&] { events.push_back("kept"); }));
+  ASSERT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+  TapPage(true);
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>{"cancelled"});
 }

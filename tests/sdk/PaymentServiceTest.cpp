@@ -12,6 +12,7 @@
 #include "SdkFixture.h"
 #include "game/sdk/LoginCallBacks.h"
 #include "game/sdk/NorvRNative.h"
+#include "game/sdk/PageCallBacks.h"
 
 using namespace sdktest;
 
@@ -27,7 +28,7 @@ std::string Shell(const std::string& cmd) {
   return out;
 }
 
-// POSTs JSON over HTTPS trusting only `ca`; the answer body, or "" on a transport failure.
+// POSTs JSON over HTTPS trusting only `ca` (GETs without a body); the answer body, or "" on a transport failure.
 std::string PostJson(const std::string& url, const std::string& ca, const std::vector<std::string>& headers,
                      const std::string& body) {
   CURL* c = curl_easy_init();
@@ -37,7 +38,7 @@ std::string PostJson(const std::string& url, const std::string& ca, const std::v
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
+  if (!body.empty()) curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(c, CURLOPT_TIMEOUT, 10L);
   curl_easy_setopt(
       c, CURLOPT_WRITEFUNCTION, +[](char* p, size_t sz, size_t n, void* u) {
@@ -132,6 +133,34 @@ TEST_F(Payment, TheLocalServerAcceptsTheLoginTokenAndAnswersThePayout) {
   } else {
     EXPECT_NE(got[1], "none");
   }
+
+  // Cancelling the account deletes the player on the server; this installation's next guest is new.
+  SdkDataSet stored = SdkLocalCacal::Instance()->GetSdkData();
+  stored.id = login->id;
+  stored.access_token = login->access_token;
+  SdkLocalCacal::Instance()->SetSdkData(stored);
+  std::optional<bool> cancelled;
+  NorvRNative::Instance()->cancleAccount(
+      std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled = true; }, [&] { cancelled = false; }));
+  ASSERT_TRUE(PumpUntil([&] { return cancelled.has_value(); }, 30000));
+  EXPECT_TRUE(*cancelled);
+  std::string gone = PostJson(url + "/dev/player?uid=" + login->id, cert, {}, "");
+  EXPECT_NE(gone.find("no such player"), std::string::npos) << gone;
+  std::optional<TouristLoginJsonData> next;
+  NorvRNative::Instance()->touristLogin(
+      std::make_shared<TouristLoginCallBack>([&](const TouristLoginJsonData& d) { next = d; }, nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return next.has_value(); }, 30000));
+  EXPECT_NE(next->id, login->id);
+
+  // A refused deletion (here: a token that is not the player's) keeps the account.
+  stored.access_token = "not-a-token";
+  SdkLocalCacal::Instance()->SetSdkData(stored);
+  cancelled.reset();
+  NorvRNative::Instance()->cancleAccount(
+      std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled = true; }, [&] { cancelled = false; }));
+  ASSERT_TRUE(PumpUntil([&] { return cancelled.has_value(); }, 30000));
+  EXPECT_FALSE(*cancelled);
+
   // The payment client keeps its connection open; a graceful stop would wait for it to time out.
   ::kill(pid, SIGKILL);
   int status = 0;

@@ -42,6 +42,7 @@ TEST_F(Proxies, EveryPageFailureAndTheNotificationFailureReachTheirHandlers) {
 TEST_F(Proxies, CancellationLogsOnTheSdkThreadAndRisksFailAndAntiAddictionPaths) {
   LogCapture log;
   int cancelled = 0;
+  Set("account.delete", "skip");  // no game server here: the account service's part is the payment test's
   NorvRNative::Instance()->cancleAccount(
       std::make_shared<CancleAccountCompleteCallBack>([&] { cancelled++; }, nullptr));
   StandIn().CallStatic<bool>("waitIdle", int64_t{2000});

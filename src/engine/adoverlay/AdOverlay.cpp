@@ -1,6 +1,7 @@
 #include "engine/adoverlay/AdOverlay.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -142,8 +143,13 @@ void AdOverlay::Update() {
   }
 }
 
+bool AdOverlay::IsPage(const OverlayAd& a) {
+  return a.kind == "wechat" || a.kind == "aboutUs" || a.kind == "help" || a.kind == "cancleAccount";
+}
+
 SDL_FRect AdOverlay::CardOf(const OverlayAd& a) const {
   if (a.kind == "feed") return a.area;
+  if (IsPage(a)) return SDL_FRect{W() * 0.08f, H() * 0.3f, W() * 0.84f, H() * 0.4f};
   if (a.kind == "interstitial") return SDL_FRect{W() * 0.1f, H() * 0.27f, W() * 0.8f, H() * 0.46f};
   return SDL_FRect{0, 0, W(), H()};
 }
@@ -155,15 +161,48 @@ SDL_FRect AdOverlay::CloseOf(const OverlayAd& a) const {
   return SDL_FRect{W() - 330, 60, 300, 76};
 }
 
+static bool HasDecline(const OverlayAd& a) { return a.kind == "wechat" || a.kind == "cancleAccount"; }
+
+SDL_FRect AdOverlay::AcceptOf(const OverlayAd& a) const {
+  SDL_FRect c = CardOf(a);
+  float y = c.y + c.h - 130;
+  if (!HasDecline(a)) return SDL_FRect{c.x + c.w * 0.25f, y, c.w * 0.5f, 96};
+  return SDL_FRect{c.x + c.w * 0.53f, y, c.w * 0.4f, 96};
+}
+
+SDL_FRect AdOverlay::DeclineOf(const OverlayAd& a) const {
+  if (!HasDecline(a)) return SDL_FRect{0, 0, 0, 0};
+  SDL_FRect c = CardOf(a);
+  return SDL_FRect{c.x + c.w * 0.07f, c.y + c.h - 130, c.w * 0.4f, 96};
+}
+
 std::optional<SDL_FRect> AdOverlay::CloseButton() const {
   if (ads_.empty()) return std::nullopt;
   return CloseOf(ads_.back());
+}
+
+std::optional<SDL_FRect> AdOverlay::PageButton(bool accept) const {
+  for (size_t k = ads_.size(); k-- > 0;)
+    if (IsPage(ads_[k])) {
+      SDL_FRect r = accept ? AcceptOf(ads_[k]) : DeclineOf(ads_[k]);
+      if (r.w <= 0) return std::nullopt;
+      return r;
+    }
+  return std::nullopt;
 }
 
 bool AdOverlay::Tap(float x, float y) {
   for (size_t k = ads_.size(); k-- > 0;) {
     OverlayAd a = ads_[k];
     SDL_FRect card = CardOf(a);
+    if (IsPage(a)) {
+      bool accept = Inside(AcceptOf(a), x, y), decline = Inside(DeclineOf(a), x, y);
+      if (accept || decline) {
+        ads_.erase(ads_.begin() + static_cast<long>(k));
+        Report(a.id, accept ? "accept" : "decline");
+      }
+      return true;  // pages are modal
+    }
     if (Inside(CloseOf(a), x, y)) {
       ads_.erase(ads_.begin() + static_cast<long>(k));
       // Closing a rewarded video before its count-down ends earns nothing.
@@ -220,6 +259,10 @@ void AdOverlay::DrawText(const std::string& text, float cx, float cy, int size, 
 void AdOverlay::Draw() {
   if (!renderer_ || !renderer_->Draws()) return;
   for (const OverlayAd& a : ads_) {
+    if (IsPage(a)) {
+      DrawPage(a);
+      continue;
+    }
     SDL_FRect card = CardOf(a);
     SDL_FRect close = CloseOf(a);
     if (a.kind == "feed") {
@@ -268,6 +311,62 @@ void AdOverlay::Draw() {
       DrawText(a.rewarded ? "奖励已发放，可以关闭了" : "看完视频即可获得奖励，提前关闭无奖励", W() / 2, H() * 0.82f, 28,
                Color{0.9f, 0.9f, 0.9f, 1});
     }
+  }
+}
+
+void AdOverlay::DrawPage(const OverlayAd& a) {
+  struct Page {
+    const char* kind;
+    const char* title;
+    std::vector<const char*> lines;
+    const char* accept;
+    const char* decline;
+  };
+  static const Page kPages[] = {
+      {"wechat",
+       "微信授权",
+       {"游戏申请获得以下权限：", "· 你的公开信息（昵称、头像）", "授权后可提现到微信零钱"},
+       "允许",
+       "拒绝"},
+      {"aboutUs", "关于我们", {"家园 · 桌面版", "版本 1.0.0", "客服邮箱 service@homestead.example"}, "关闭", ""},
+      {"help",
+       "帮助与反馈",
+       {"提现多久到账？审核通过后即时到账", "大额提现需要人工审核，请耐心等待", "在线客服 9:00-21:00"},
+       "关闭",
+       ""},
+      {"cancleAccount",
+       "注销账号",
+       {"注销后，农场、余额和全部记录", "将被永久删除，且无法恢复。", "确定要注销吗？"},
+       "确认注销",
+       "取消"},
+  };
+  const Page* page = &kPages[0];
+  for (const Page& p : kPages)
+    if (a.kind == p.kind) page = &p;
+  const Color ink{0.36f, 0.2f, 0.09f, 1};
+  SDL_FRect c = CardOf(a);
+  renderer_->FillRect(SDL_FRect{0, 0, W(), H()}, kScreen, Color{0, 0, 0, 0.6f});
+  renderer_->FillRect(SDL_FRect{c.x - 4, c.y - 4, c.w + 8, c.h + 8}, kScreen, Color{0.36f, 0.2f, 0.09f, 1});
+  renderer_->FillRect(c, kScreen, Color{1, 0.98f, 0.94f, 1});
+  const bool wechat = a.kind == "wechat";
+  // The title band: green for the WeChat consent, orange for the SDK's own pages.
+  renderer_->FillRect(SDL_FRect{c.x, c.y, c.w, 110}, kScreen,
+                      wechat ? Color{0.3f, 0.72f, 0.33f, 1} : Color{0.91f, 0.52f, 0.16f, 1});
+  DrawText(page->title, c.x + c.w / 2, c.y + 55, 44, Color::White(), true);
+  float y = c.y + 180;
+  for (const char* line : page->lines) {
+    DrawText(line, c.x + c.w / 2, y, 30, ink);
+    y += 62;
+  }
+  SDL_FRect ok = AcceptOf(a), no = DeclineOf(a);
+  const bool danger = a.kind == "cancleAccount";
+  renderer_->FillRect(
+      ok, kScreen,
+      danger ? Color{0.88f, 0.25f, 0.16f, 1} : (wechat ? Color{0.3f, 0.72f, 0.33f, 1} : Color{0.16f, 0.56f, 0.88f, 1}));
+  DrawText(page->accept, ok.x + ok.w / 2, ok.y + ok.h / 2, 36, Color::White(), true);
+  if (no.w > 0) {
+    renderer_->FillRect(no, kScreen, Color{0.82f, 0.79f, 0.75f, 1});
+    DrawText(page->decline, no.x + no.w / 2, no.y + no.h / 2, 36, ink, true);
   }
 }
 

@@ -15,7 +15,9 @@ namespace eng {
 
 // One advert on screen.
 struct OverlayAd {
-  std::string kind;  // "splash", "interstitial", "reward", "feed"
+  // Adverts: "splash", "interstitial", "reward", "feed". The SDK's own pages: "wechat" (consent),
+  // "aboutUs", "help", "cancleAccount" (confirmation).
+  std::string kind;
   std::string id;
   SDL_FRect area{};  // feed banner area; full screen otherwise
   double total = 0;  // count-down seconds (splash, reward)
@@ -23,10 +25,10 @@ struct OverlayAd {
   bool rewarded = false;
 };
 
-// Draws the desktop stand-in's adverts over everything: the stand-in's advert manager asks through
-// native methods registered here, on its own threads; the overlay takes the requests on the main
-// thread, counts down in real time, and reports show, click, reward and dismissal back to it.
-// Create it after the UI's render hooks so that it draws last; one at a time.
+// Draws the desktop stand-in's adverts and the SDK's own pages over everything: the stand-in's advert manager asks
+// through native methods registered here, on its own threads; the overlay takes the requests on the main thread, counts
+// down in real time, and reports show, click, reward and dismissal back to it. Create it after the UI's render hooks so
+// that it draws last; one at a time.
 class AdOverlay {
  public:
   AdOverlay(Engine& engine, Renderer* renderer, std::string adManagerClass = "com.homestead.player.AdManager");
@@ -43,6 +45,9 @@ class AdOverlay {
   const std::vector<OverlayAd>& Ads() const { return ads_; }
   // The close (or skip) button of the top advert, in screen pixels.
   std::optional<SDL_FRect> CloseButton() const;
+  // The top page's confirming button ("允许", "确认注销", "关闭") or its declining one ("拒绝", "取消").
+  std::optional<SDL_FRect> PageButton(bool accept) const;
+  static bool IsPage(const OverlayAd& ad);
 
   // Java-thread side of the natives.
   void Request(OverlayAd ad);
@@ -59,6 +64,10 @@ class AdOverlay {
   void Report(const std::string& id, const char* event);
   SDL_FRect CardOf(const OverlayAd& ad) const;
   SDL_FRect CloseOf(const OverlayAd& ad) const;
+  // A page's buttons; the declining one is empty on pages that only show something.
+  SDL_FRect AcceptOf(const OverlayAd& ad) const;
+  SDL_FRect DeclineOf(const OverlayAd& ad) const;
+  void DrawPage(const OverlayAd& ad);
   void DrawText(const std::string& text, float cx, float cy, int size, Color color, bool bold = false);
   float W() const;
   float H() const;

@@ -14,6 +14,7 @@ import com.example.realnameauthentication.callback.AuthenticationCompleteCallBac
 import com.example.tourist.callback.TouristLoginCallBack;
 import com.example.wxutils.callback.WXCallBack;
 import com.example.wxwithdrawal.callback.VchatWithdrawalCallBack;
+import com.homestead.player.AdManager;
 import com.homestead.standin.EventLog;
 import com.homestead.standin.Installation;
 import com.homestead.standin.Json;
@@ -24,6 +25,7 @@ import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.UUID;
+import java.util.function.Consumer;
 import org.json.JSONObject;
 
 /**
@@ -97,12 +99,29 @@ public final class NorvRiskControlSystemCenter {
         });
     }
 
+    /**
+     * WeChat asks the player for consent on a page over the game (desktop overlay); headless, the
+     * {@code wx} setting answers for the player: {@code success}, {@code decline} or {@code fail}.
+     */
     public void vchatLogin(Activity activity, String wxAppId, String productId, String version, String queryId, WXCallBack callBack) {
         StandIn.record("vchatLogin", activity, wxAppId, productId, version, queryId, callBack);
         StandIn.later(() -> {
-            if (is("wx", "fail", "success")) callBack.onFail(failure(StandIn.get("wx.status", "410001")));
-            else callBack.onSuccess(success(loginData(Installation.wechatId(), productId, version, true)));
+            if (is("wx", "fail", "success")) {
+                callBack.onFail(failure(StandIn.get("wx.status", "410001")));
+                return;
+            }
+            Consumer<String> answer = event -> {
+                if (event.equals("show")) return;
+                if (event.equals("accept")) callBack.onSuccess(success(loginData(Installation.wechatId(), productId, version, true)));
+                else callBack.onFail(failure(StandIn.get("wx.decline_status", "401012")));
+            };
+            if (AdManager.showPage("wechat", pageId("wechat"), answer)) return;
+            answer.accept(is("wx", "decline", "success") ? "decline" : "accept");
         });
+    }
+
+    private static String pageId(String kind) {
+        return "page:" + kind + ":" + UUID.randomUUID();
     }
 
     private static JSONObject success(String data) {
@@ -127,7 +146,7 @@ public final class NorvRiskControlSystemCenter {
         d.put("main_product_name", StandIn.get("main_product_name", "Homestead Studio"));
         d.put("product_id", productId == null ? "" : productId);
         d.put("product_name", StandIn.get("product_name", "Homestead"));
-        d.put("headimgurl", wechat ? StandIn.get("wx.headimgurl", "") : "");
+        d.put("headimgurl", wechat ? StandIn.get("wx.headimgurl", PaymentService.serverUrl() + "/avatar/farmer.png") : "");
         d.put("nickname", wechat ? StandIn.get("wx.nickname", "农场主") : "");
         d.put("openid", wechat ? "o" + Installation.deviceId() : "");
         d.put("oaid", StandIn.get("init3rd.oaid", ""));
@@ -187,14 +206,25 @@ public final class NorvRiskControlSystemCenter {
         return !StandIn.get("page." + page, StandIn.get("page", "success")).trim().equals("fail");
     }
 
+    /** Opens a page that only shows something: it answers success once the page is up. */
+    private static void showPage(String kind, Runnable ok, Runnable fail) {
+        StandIn.later(() -> {
+            if (!pageOk(kind)) {
+                fail.run();
+                return;
+            }
+            if (!AdManager.showPage(kind, pageId(kind), event -> { if (event.equals("show")) ok.run(); })) ok.run();
+        });
+    }
+
     public void help(Activity activity, boolean isDebug, boolean isLandscape, String uid, HelpCompleteCallBack callBack) {
         StandIn.record("help", activity, isDebug, isLandscape, uid, callBack);
-        StandIn.later(() -> { if (pageOk("help")) callBack.HelpSuccess(); else callBack.HelpFail(); });
+        showPage("help", callBack::HelpSuccess, callBack::HelpFail);
     }
 
     public void aboutUs(Activity activity, boolean isDebug, boolean isLandscape, String productId, AboutUsCompleteCallBack callBack) {
         StandIn.record("aboutUs", activity, isDebug, isLandscape, productId, callBack);
-        StandIn.later(() -> { if (pageOk("aboutUs")) callBack.AboutUsSuccess(); else callBack.AboutUsFail(); });
+        showPage("aboutUs", callBack::AboutUsSuccess, callBack::AboutUsFail);
     }
 
     public void bindPhone(Activity activity, boolean isDebug, boolean isLandscape, String uid, BindPhoneCompleteCallBack callBack) {
@@ -207,9 +237,31 @@ public final class NorvRiskControlSystemCenter {
         StandIn.record("cancleAccount", activity, isDebug, isLandscape, uid,
                 accessToken == null || accessToken.isEmpty() ? "<no token>" : "<token>", callBack);
         StandIn.later(() -> {
-            if (pageOk("cancleAccount")) callBack.CancleAccountSuccess();
-            else callBack.CancleAccountFail();
+            if (!pageOk("cancleAccount")) {
+                callBack.CancleAccountFail();
+                return;
+            }
+            Consumer<String> answer = event -> {
+                if (event.equals("show")) return;
+                if (event.equals("accept") && deleteAccount(uid, accessToken)) callBack.CancleAccountSuccess();
+                else callBack.CancleAccountFail();
+            };
+            if (!AdManager.showPage("cancleAccount", pageId("cancleAccount"), answer)) answer.accept("accept");
         });
+    }
+
+    /** The account service deletes the player on the game server; this installation then forgets it. */
+    private static boolean deleteAccount(String uid, String accessToken) {
+        if (StandIn.get("account.delete", "server").trim().equals("server")) {
+            try {
+                PaymentService.cancelAccount(intOf(uid), accessToken);
+            } catch (Exception e) {
+                System.err.println("[stand-in] account deletion failed: " + e);
+                return false;
+            }
+        }
+        Installation.forgetAccounts();
+        return true;
     }
 
     public void getUserAgreementUrl(Activity activity, String productId, NotificationCallBack notificationCallBack) {
@@ -295,6 +347,10 @@ public final class NorvRiskControlSystemCenter {
             cb.onFail(new JSONObject().put("message", "网络错误,请重试").put("status", "410001"));
             return;
         }
+        if (Boolean.TRUE.equals(paid.get("refused"))) {
+            cb.onFail(new JSONObject().put("message", "提现未通过审核").put("status", "4003"));
+            return;
+        }
         String amount = String.valueOf(paid.getOrDefault("change_amount", "0"));
         Map<String, Object> d = new LinkedHashMap<>();
         d.put("order_id", String.valueOf(paid.getOrDefault("order_id", order)));
@@ -307,7 +363,8 @@ public final class NorvRiskControlSystemCenter {
         d.put("reward", amount);
         d.put("first_redeem", "0");
         d.put("acc_redeem_amount", amount);
-        d.put("withdraw_status", "1");
+        // "0": accepted and waiting for the review, "1": paid.
+        d.put("withdraw_status", Boolean.TRUE.equals(paid.get("under_review")) ? "0" : "1");
         d.put("wx_commercial_tenant", StandIn.get("withdraw.merchant", "1900000000"));
         cb.onSuccess(new JSONObject().put("status", "200").put("data", Json.write(d)));
     }

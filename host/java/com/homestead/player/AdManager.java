@@ -5,6 +5,7 @@ import com.homestead.standin.StandIn;
 import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.function.Consumer;
 
 /**
  * Desktop stand-in of the host app's advert manager. Loads answer after {@code ad.load_ms} with the
@@ -16,6 +17,7 @@ public final class AdManager {
     private static final AdManager INSTANCE = new AdManager();
 
     private final Map<String, AdCallBackEx> callbacks = new ConcurrentHashMap<>();
+    private static final Map<String, Consumer<String>> PAGES = new ConcurrentHashMap<>();
     private final Set<String> loaded = ConcurrentHashMap.newKeySet();
 
     private AdManager() {}
@@ -123,10 +125,32 @@ public final class AdManager {
     }
 
     /**
+     * Shows one of the SDK's own pages ("wechat" consent, "about", "help", "cancleAccount") on the
+     * game's desktop overlay; what the player does there reaches {@code onEvent} ("show", "accept",
+     * "decline") on an SDK thread. False when nothing draws it (headless runs).
+     */
+    public static boolean showPage(String kind, String pageId, Consumer<String> onEvent) {
+        PAGES.put(pageId, onEvent);
+        boolean shown;
+        try {
+            shown = present0(kind, pageId, 0, 0, 0, 0, 0);
+        } catch (UnsatisfiedLinkError e) {
+            shown = false;
+        }
+        if (!shown) PAGES.remove(pageId);
+        return shown;
+    }
+
+    /**
      * What the player did with an advert the overlay draws: "show", "showfail", "click", "reward",
-     * "dismiss". Answered on an SDK thread, as an ad network would.
+     * "dismiss". Answered on an SDK thread, as an ad network would. Page events go to their page.
      */
     public static void hostEvent(String adId, String event) {
+        Consumer<String> page = event.equals("show") ? PAGES.get(adId) : PAGES.remove(adId);
+        if (page != null) {
+            StandIn.later(0, () -> page.accept(event));
+            return;
+        }
         AdCallBackEx cb = INSTANCE.callbacks.get(adId);
         if (cb == null) return;
         StandIn.later(0, () -> {

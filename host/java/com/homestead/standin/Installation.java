@@ -85,6 +85,15 @@ public final class Installation {
         });
     }
 
+    /** A cancelled account: the next guest or WeChat login makes a new one. The device id stays. */
+    public static synchronized void forgetAccounts() {
+        Properties p = load();
+        String device = p.getProperty("device_id");
+        p.clear();
+        if (device != null) p.setProperty("device_id", device);
+        save(p);
+    }
+
     public static synchronized boolean flag(String key) {
         return Boolean.parseBoolean(load().getProperty(key, "false"));
     }

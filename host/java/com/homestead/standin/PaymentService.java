@@ -21,8 +21,9 @@ import javax.net.ssl.SSLContext;
 import javax.net.ssl.TrustManagerFactory;
 
 /**
- * The SDK's payment service: pays a WeChat withdrawal and reports it to the game server, which takes
- * the amount from the player's balance ({@code POST /sdk/withdrawal}, signed with the shared secret).
+ * The SDK's payment and account services: pays a WeChat withdrawal and reports it to the game server,
+ * which takes the amount from the player's balance ({@code POST /sdk/withdrawal}), and has it delete a
+ * cancelled account ({@code POST /sdk/cancel_account}); both signed with the shared secret.
  */
 public final class PaymentService {
     /** The game server refused the payout. */
@@ -54,18 +55,33 @@ public final class PaymentService {
         return ctx;
     }
 
-    /** Reports the payout; answers the server's {order_id, change_amount, amount_after}. */
-    @SuppressWarnings("unchecked")
+    /** Reports the payout; answers the server's {order_id, change_amount, amount_after, under_review, refused}. */
     public static Map<String, Object> report(int uid, int withdrawId, String orderId)
             throws IOException, GeneralSecurityException, InterruptedException, Refused {
         Map<String, Object> body = new LinkedHashMap<>();
         body.put("uid", uid);
         body.put("withdraw_id", withdrawId);
         body.put("order_id", orderId);
+        return post("/sdk/withdrawal", body);
+    }
+
+    /** The account service: the player cancelled the account, the game server deletes its data. */
+    public static Map<String, Object> cancelAccount(int uid, String accessToken)
+            throws IOException, GeneralSecurityException, InterruptedException, Refused {
+        Map<String, Object> body = new LinkedHashMap<>();
+        body.put("uid", uid);
+        body.put("access_token", accessToken == null ? "" : accessToken);
+        return post("/sdk/cancel_account", body);
+    }
+
+    /** A report signed with the shared secret and stamped with the time, which limits its replay. */
+    @SuppressWarnings("unchecked")
+    private static Map<String, Object> post(String path, Map<String, Object> body)
+            throws IOException, GeneralSecurityException, InterruptedException, Refused {
         body.put("timestamp", System.currentTimeMillis() / 1000);
         String text = Json.write(body);
         HttpClient client = HttpClient.newBuilder().sslContext(trust()).connectTimeout(Duration.ofSeconds(5)).build();
-        HttpRequest req = HttpRequest.newBuilder(URI.create(StandIn.get("server.url", "https://127.0.0.1:8443") + "/sdk/withdrawal"))
+        HttpRequest req = HttpRequest.newBuilder(URI.create(serverUrl() + path))
                 .timeout(Duration.ofSeconds(15))
                 .header("Content-Type", "application/json")
                 .header("X-Sdk-Signature", Tokens.hmacHex(Tokens.secret(), text))
@@ -78,5 +94,9 @@ public final class PaymentService {
         if (!status.equals("200")) throw new Refused(status, String.valueOf(env.getOrDefault("message", "")));
         Object data = env.get("data");
         return data instanceof Map ? (Map<String, Object>) data : new LinkedHashMap<>();
+    }
+
+    public static String serverUrl() {
+        return StandIn.get("server.url", "https://127.0.0.1:8443");
     }
 }
