@@ -179,6 +179,10 @@ TEST_F(NativeBridge, HelperAndVendorCalls) {
   EXPECT_EQ(o.ToString(), "{\"big\":\"1099511627776\",\"flag\":\"true\",\"withdraw_id\":\"3\",\"x\":\"0.5\"}");
   std::map<std::string, SdkJsonValue> missing{{"a", 1}, {"b", std::monostate{}}};
   EXPECT_THROW(h.CreateJsonObject(&missing), std::invalid_argument);
+  // Entries keep the order they are given in.
+  EXPECT_EQ(h.CreateJsonObject(SdkJsonEntries{{"uid", "7"}, {"desc", "新人提现"}, {"amount", 0.3}}).ToString(),
+            "{\"uid\":\"7\",\"desc\":\"新人提现\",\"amount\":\"0.3\"}");
+  EXPECT_THROW(h.CreateJsonObject(SdkJsonEntries{{"a", std::monostate{}}}), std::invalid_argument);
   EXPECT_EQ(h.dpToPx(10.0f), 20);
   EXPECT_EQ(h.pxToDp(20.0f), 10);
   EXPECT_EQ(h.CreateAndroidObject("java.lang.StringBuilder").ClassName(), "java.lang.StringBuilder");

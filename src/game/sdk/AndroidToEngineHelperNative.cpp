@@ -38,9 +38,15 @@ std::string AndroidToEngineHelperNative::TextOf(const SdkJsonValue& v) {
 }
 
 eng::JavaObject AndroidToEngineHelperNative::CreateJsonObject(const std::map<std::string, SdkJsonValue>* values) {
+  return values ? Fill(*values) : CreateJsonObject();
+}
+
+eng::JavaObject AndroidToEngineHelperNative::CreateJsonObject(const SdkJsonEntries& values) { return Fill(values); }
+
+template <class Entries>
+eng::JavaObject AndroidToEngineHelperNative::Fill(const Entries& values) {
   eng::JavaObject obj = CreateJsonObject();
-  if (!values) return obj;
-  for (const auto& [key, value] : *values) {
+  for (const auto& [key, value] : values) {
     if (std::holds_alternative<std::monostate>(value))
       throw std::invalid_argument("JSON object entry \"" + key + "\" has no value");
     // put(String, Object) with the text: numbers reach Java as strings.

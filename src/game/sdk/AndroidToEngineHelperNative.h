@@ -1,7 +1,9 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/java/JavaClass.h"
 #include "game/core/SingletonTemplate.h"
@@ -9,6 +11,8 @@
 // A value put into a Java JSON object; every kind travels as its text form. monostate is a missing
 // value, which fails the conversion.
 using SdkJsonValue = std::variant<std::monostate, std::string, int, int64_t, double, bool>;
+// Entries whose order the receiver sees (a map enumerates by key).
+using SdkJsonEntries = std::vector<std::pair<std::string, SdkJsonValue>>;
 
 // The host app's utility class.
 class AndroidToEngineHelperNative : public SingletonTemplate<AndroidToEngineHelperNative> {
@@ -18,6 +22,7 @@ class AndroidToEngineHelperNative : public SingletonTemplate<AndroidToEngineHelp
   eng::JavaObject CreateJsonObject();
   // Puts every entry in the map's order; throws std::invalid_argument naming a key without a value.
   eng::JavaObject CreateJsonObject(const std::map<std::string, SdkJsonValue>* values);
+  eng::JavaObject CreateJsonObject(const SdkJsonEntries& values);
   int dpToPx(float dp);
   int pxToDp(float px);
 
@@ -28,6 +33,8 @@ class AndroidToEngineHelperNative : public SingletonTemplate<AndroidToEngineHelp
  private:
   friend class SingletonTemplate<AndroidToEngineHelperNative>;
   AndroidToEngineHelperNative();
+  template <class Entries>
+  eng::JavaObject Fill(const Entries& values);
 };
 
 // The device-identity vendor's entry class.
