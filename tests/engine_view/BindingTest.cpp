@@ -40,17 +40,16 @@ Component* MakeCtrl(SceneObject& o, const nlohmann::json& d, BuildContext& ctx) 
   return c;
 }
 
-// The same holder with its fields listed once by name.
+// The same holder registered the short way: fields listed once by name, settings read by the setup.
 class FoldedPanelCtrl : public SamplePanelCtrl {};
 
-Component* MakeFoldedCtrl(SceneObject& o, const nlohmann::json& d, BuildContext& ctx) {
-  auto* c = o.AddComponent<FoldedPanelCtrl>();
-  ReadSettings(*c, d);
-  Ref<FoldedPanelCtrl> self(c);
-  ctx.AfterBuild([self, d](Binder& b) {
-    if (FoldedPanelCtrl* p = self.Get()) HS_BIND_IN(*p, b, p->Owner(), d, close_btn, title_txt, reward_obj, objList);
-  });
-  return c;
+void RegisterFoldedCtrl() {
+  RegisterBound<FoldedPanelCtrl>(
+      "FoldedPanelCtrl",
+      [](FoldedPanelCtrl& p, Binder& b, const nlohmann::json& d) {
+        HS_BIND_IN(p, b, p.Owner(), d, close_btn, title_txt, reward_obj, objList);
+      },
+      [](FoldedPanelCtrl& p, const nlohmann::json& d) { ReadSettings(p, d); });
 }
 
 // Both holders must bind and fail alike.
@@ -61,7 +60,7 @@ class BindingTest : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     ComponentRegistry::Register("SamplePanelCtrl", MakeCtrl);
-    ComponentRegistry::Register("FoldedPanelCtrl", MakeFoldedCtrl);
+    RegisterFoldedCtrl();
   }
   std::string Panel(const std::string& ctrlType, const std::string& ctrlData, const std::string& children) {
     return R"({"name": "P", "rect": {"anchor": "stretch"}, "components": [{"type": ")" + ctrlType + "\"" + ctrlData +

@@ -64,10 +64,7 @@ class GameWorld {
   }
   // Closes every panel but the main panel and the tips layer.
   void CloseExtraPanels() {
-    for (const char* name :
-         {"PlantPanel", "PlantListUnlockPanel", "UnlockPlantPanel", "PlantAcceleratePanel", "OrderDetailPanel",
-          "OrderCompletePanel", "CoinNotEnoughPanel", "SurprisePanel", "CommonTipsPanel", "OfflineRewardPanel"})
-      if (UIManager::Instance()->GetUI(name)) UIManager::Instance()->CloseUI(name);
+    UIManager::Instance()->CloseAbove(UIControl::EUItype::UI);
     RunFrames(3);
   }
 

@@ -8,7 +8,6 @@
 #include "game/panels/production/CoinNotEnoughPanel.h"
 #include "game/panels/production/OrderCompletePanel.h"
 #include "game/panels/production/OrderDetailPanel.h"
-#include "game/scene/PanelParameters.h"
 
 namespace {
 

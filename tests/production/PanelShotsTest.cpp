@@ -18,7 +18,6 @@
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanelFunction.h"
 #include "game/scene/MainSceneLogic.h"
-#include "game/scene/PanelParameters.h"
 #include "game/scene/npc/NPCManager.h"
 #include "game/ui/Global.h"
 

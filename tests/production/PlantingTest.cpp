@@ -15,7 +15,6 @@
 #include "game/panels/production/SubPlantObj.h"
 #include "game/panels/production/UnlockPlantPanel.h"
 #include "game/scene/MainPanelFunction.h"
-#include "game/scene/PanelParameters.h"
 
 namespace {
 

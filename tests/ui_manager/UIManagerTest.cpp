@@ -58,11 +58,39 @@ using BrokenPanel = Probe<kBroken>;
 struct Param : UIParameter {
   int value = 0;
 };
+struct OtherParam : UIParameter {};
 
-void WriteTemplate(const fs::path& dir, const std::string& name, const std::string& ctrlData) {
+// A panel written with the kit: its own holder and parameter types, guarded callbacks.
+class KitCtrl : public UIControl {};
+class KitPanel : public BaseUI {
+  HS_PANEL(KitPanel)
+
+ public:
+  KitCtrl* mCtrl = nullptr;
+  int value = -1;
+  void Init(UIControl* ctrl, UIParameterPtr param) override {
+    mCtrl = Adopt<KitCtrl>(ctrl);
+    if (auto* p = ParamAs<Param>(param)) value = p->value;
+  }
+};
+// Opens the KitPanel template with a plain test holder: the wrong one.
+class MisfitPanel : public BaseUI {
+  HS_PANEL(MisfitPanel)
+
+ public:
+  bool adopted = true;
+  void Init(UIControl* ctrl, UIParameterPtr) override { adopted = Adopt<KitCtrl>(ctrl) != nullptr; }
+};
+constexpr char kTop[] = "TopPanel";
+constexpr char kTool[] = "ToolPanel";
+using TopPanel = Probe<kTop>;
+using ToolPanel = Probe<kTool>;
+
+void WriteTemplate(const fs::path& dir, const std::string& name, const std::string& ctrlData,
+                   const std::string& ctrlType = "TestCtrl") {
   std::ofstream(dir / "Templates" / (name + ".json"))
-      << R"({"name":")" << name << R"(","rect":{"anchor":"stretch"},"components":[{"type":"TestCtrl")" << ctrlData
-      << R"(}],"children":[{"name":"content","rect":{"anchor":"center","size":[200,200]},)"
+      << R"({"name":")" << name << R"(","rect":{"anchor":"stretch"},"components":[{"type":")" << ctrlType << "\""
+      << ctrlData << R"(}],"children":[{"name":"content","rect":{"anchor":"center","size":[200,200]},)"
       << R"("components":[{"type":"Image","color":"#FFFFFF"}]}]})";
 }
 
@@ -77,6 +105,10 @@ class UIManagerTest : public ::testing::Test {
     WriteTemplate(dir, kC, "");
     WriteTemplate(dir, kMasked, R"(,"NeedMask":true)");
     WriteTemplate(dir, kAnimated, R"(,"NeedMask":true,"NeedAnimation":true)");
+    WriteTemplate(dir, kTop, R"(,"Index":1000)");
+    WriteTemplate(dir, kTool, R"(,"Index":5000)");
+    WriteTemplate(dir, "KitPanel", R"(,"Index":500)", "KitCtrl");
+    WriteTemplate(dir, "MisfitPanel", "");
     std::ofstream(dir / "Templates" / "BrokenPanel.json") << "{ not json";
     previousRoot = eng::AssetPaths::Root();
     eng::AssetPaths::SetRoot(dir);
@@ -88,6 +120,10 @@ class UIManagerTest : public ::testing::Test {
     UIManager::RegisterPanel<MaskedPanel>();
     UIManager::RegisterPanel<AnimatedPanel>();
     UIManager::RegisterPanel<BrokenPanel>();
+    UIManager::RegisterPanel<TopPanel>();
+    UIManager::RegisterPanel<ToolPanel>();
+    RegisterPanelType<KitPanel, KitCtrl>("KitCtrl", nullptr);
+    UIManager::RegisterPanel<MisfitPanel>();
     UIManager::ResetForTests();
     gEvents.clear();
     driver.GetEngine().AddPhaseHook(eng::Phase::Tasks, [] { eng::AssetLoader::Poll(); });
@@ -347,6 +383,97 @@ TEST_F(UIManagerTest, OpenAndCloseAreReportedWithTheirLogLines) {
   ui->OpenUI<PanelA>(nullptr, false);
   Settle();
   EXPECT_EQ(log.Count(eng::LogLevel::Message, "(自定义)PanelA界面打开埋点"), 1);
+}
+
+TEST_F(UIManagerTest, KitPanelAdoptsItsHolderAndReadsItsParameter) {
+  struct Case {
+    const char* name;
+    UIParameterPtr param;
+    int expected;
+  };
+  auto mine = std::make_shared<Param>();
+  mine->value = 7;
+  const Case cases[] = {{"own parameter", mine, 7},
+                        {"another panel's parameter", std::make_shared<OtherParam>(), -1},
+                        {"no parameter", nullptr, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui->OpenUI<KitPanel>(c.param, false);
+    Settle();
+    auto* panel = ui->GetUI<KitPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->mCtrl, nullptr);
+    EXPECT_EQ(panel->uIControl, panel->mCtrl);
+    EXPECT_EQ(panel->mCtrl->Index, UIControl::EUItype::POP);
+    EXPECT_EQ(panel->value, c.expected);
+    ui->CloseUI(KitPanel::kPanelName);
+    Settle(1);
+  }
+}
+
+TEST_F(UIManagerTest, AdoptingTheWrongHolderIsReportedAndGivesNone) {
+  eng::LogCapture log;
+  ui->OpenUI<MisfitPanel>(nullptr, false);
+  Settle();
+  auto* panel = ui->GetUI<MisfitPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->adopted);
+  EXPECT_NE(panel->uIControl, nullptr);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "panel MisfitPanel: its template's root carries another widget holder"), 1);
+}
+
+TEST_F(UIManagerTest, GuardedCallbacksRunOnlyWhileThePanelIsOpen) {
+  ui->OpenUI<KitPanel>(nullptr, false);
+  Settle();
+  auto* panel = ui->GetUI<KitPanel>();
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::string> ran;
+  auto answer = panel->Guard([&](int v) { ran.push_back("answer " + std::to_string(v)); });
+  auto video = panel->Guard([&](bool) { ran.push_back("open"); }, [&](bool) { ran.push_back("gone"); });
+  answer(1);
+  video(true);
+  EXPECT_EQ(ran, (std::vector<std::string>{"answer 1", "open"}));
+  // Closed: the logic object is gone at once, its widgets only at the end of the frame.
+  ui->CloseUI(KitPanel::kPanelName);
+  answer(2);
+  video(true);
+  driver.Step(1);
+  answer(3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"answer 1", "open", "gone"}));
+}
+
+TEST_F(UIManagerTest, GuardedCallbacksStopWhenTheWidgetsGoFirst) {
+  ui->OpenUI<KitPanel>(nullptr, false);
+  Settle();
+  auto* panel = ui->GetUI<KitPanel>();
+  ASSERT_NE(panel, nullptr);
+  int ran = 0;
+  auto tap = panel->Guard([&] { ++ran; });
+  tap();
+  // Torn down with its scene (the logic object is still registered).
+  eng::SceneObject::Destroy(panel->mCtrl->Owner());
+  driver.Step(1);
+  tap();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(UIManagerTest, CloseAboveClosesThePopUpsAndKeepsTheScreenAndTheTipsLayer) {
+  for (auto open : {+[](UIManager* m) { m->OpenUI<PanelA>(); }, +[](UIManager* m) { m->OpenUI<ToolPanel>(); },
+                    +[](UIManager* m) { m->OpenUI<PanelB>(); }, +[](UIManager* m) { m->OpenUI<TopPanel>(); }}) {
+    open(ui);
+    Settle();
+  }
+  ui->OpenUI<PanelC>(nullptr, true);  // still loading: left to open
+  EXPECT_EQ(ui->CloseAbove(UIControl::EUItype::UI), 2);
+  EXPECT_EQ(closed, (std::vector<std::string>{kTop, kB}));  // top-most first
+  EXPECT_NE(ui->GetUI<PanelA>(), nullptr);
+  EXPECT_NE(ui->GetUI<ToolPanel>(), nullptr);
+  Settle();
+  EXPECT_NE(ui->GetUI<PanelC>(), nullptr);
+  // Nothing above the pop-up layer is left; a ceiling above the tips layer takes that too.
+  EXPECT_EQ(ui->CloseAbove(UIControl::EUItype::POP), 0);
+  EXPECT_EQ(ui->CloseAbove(UIControl::EUItype::UI, static_cast<UIControl::EUItype>(10000)), 1);
+  EXPECT_EQ(ui->GetUI<ToolPanel>(), nullptr);
 }
 
 }  // namespace

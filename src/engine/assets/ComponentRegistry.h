@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -132,6 +133,31 @@ class ComponentRegistry {
   static const ComponentFactory* UnknownTypeFactory();
   static std::vector<std::string> Types();
 };
+
+// A template type that adds a T to its object, lets `setup` read the component's own data, and
+// binds the T's fields once the whole instance exists (other nodes are built by then). The binding
+// is skipped when the T is gone before that.
+template <class T>
+using BoundBinder = std::function<void(T&, Binder&, const nlohmann::json&)>;
+template <class T>
+using BoundSetup = std::function<void(T&, const nlohmann::json&)>;
+
+template <class T>
+void RegisterBound(const std::string& type, BoundBinder<T> bind, BoundSetup<T> setup = nullptr) {
+  ComponentRegistry::Register(type,
+                              [bind = std::move(bind), setup = std::move(setup)](
+                                  SceneObject& obj, const nlohmann::json& data, BuildContext& ctx) -> Component* {
+                                T* c = obj.AddComponent<T>();
+                                if (setup) setup(*c, data);
+                                if (bind) {
+                                  Ref<T> ref(c);
+                                  ctx.AfterBuild([ref, bind, data](Binder& b) {
+                                    if (T* t = ref.Get()) bind(*t, b, data);
+                                  });
+                                }
+                                return c;
+                              });
+}
 
 }  // namespace eng
 

@@ -34,9 +34,8 @@ std::optional<std::string> GuideInfoPanel::JumpCaption(int type) {
 }
 
 void GuideInfoPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<GuideInfoPanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<GuidePanelParameter*>(param.get())) {
+  mCtrl = Adopt<GuideInfoPanelCtrl>(ctrl);
+  if (auto* p = ParamAs<GuidePanelParameter>(param)) {
     guideTaskInfo = p->guideTaskInfo;
     guideResponse = p->guideResponse;
   }

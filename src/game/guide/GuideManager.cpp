@@ -16,6 +16,7 @@
 #include "game/core/StringUtil.h"
 #include "game/core/launch/Launcher.h"
 #include "game/guide/GuidePanel.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
@@ -66,9 +67,7 @@ void GuideManager::UnInit() {
 }
 
 void GuideManager::OnLoginResponse(const LoginResponse&) {
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<NewGuideResponse>(
-                          NetConst::NEW_GUIDE, [this](const NewGuideResponse& r) { OnGuideRecord(r); }));
+  net::Get<NewGuideResponse>(NetConst::NEW_GUIDE, [this](const NewGuideResponse& r) { OnGuideRecord(r); });
 }
 
 void GuideManager::OnGuideRecord(const NewGuideResponse& response) {

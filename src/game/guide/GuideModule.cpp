@@ -16,18 +16,15 @@
 namespace {
 void RegisterOverlay() {
   // The overlay node: "GuideController" with the margins of its rectangle form.
-  eng::ComponentRegistry::Register(
+  eng::RegisterBound<GuideController>(
       "GuideController",
-      [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
-        auto* rg = obj.AddComponent<RectGuide>();
+      [](GuideController& g, eng::Binder& b, const nlohmann::json&) {
+        if (!g.Setup()) b.Fail("mask", "mask初始化失败");
+      },
+      [](GuideController& g, const nlohmann::json& data) {
+        auto* rg = g.Owner()->AddComponent<RectGuide>();
         rg->widths = data.value("widths", 0.0f);
         rg->heights = data.value("heights", 0.0f);
-        auto* c = obj.AddComponent<GuideController>();
-        eng::Ref<GuideController> ref(c);
-        ctx.AfterBuild([ref](eng::Binder& b) {
-          if (GuideController* g = ref.Get(); g && !g->Setup()) b.Fail("mask", "mask初始化失败");
-        });
-        return c;
       });
 }
 }  // namespace

@@ -41,9 +41,8 @@ float GuidePanel::BubbleOffset(float panelHeight, int deviation) {
 }
 
 void GuidePanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<GuidePanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<GuideParameter*>(param.get())) info = p->info;
+  mCtrl = Adopt<GuidePanelCtrl>(ctrl);
+  if (auto* p = ParamAs<GuideParameter>(param)) info = p->info;
   if (!mCtrl) return;
   mCtrl->next_btn->onClick.AddListener([] { GuideManager::Instance()->NextGuide(); });
   mCtrl->skip_btn->onClick.AddListener([] { GuideManager::Instance()->CheckDelay(0); });

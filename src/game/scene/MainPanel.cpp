@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetHelpers.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
@@ -35,15 +36,17 @@
 #include "game/core/resource/MusicManager.h"
 #include "game/core/resource/ResourceManager.h"
 #include "game/guide/GuideInfo.h"
+#include "game/guide/GuideInfoPanel.h"
 #include "game/guide/GuideManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
-#include "game/net/NetTools.h"
 #include "game/net/Requests.h"
+#include "game/panels/production/OrderCompletePanel.h"
+#include "game/panels/production/OrderDetailPanel.h"
 #include "game/panels/production/OrderRecords.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanelFunction.h"
 #include "game/scene/MainSceneLogic.h"
-#include "game/scene/PanelParameters.h"
 #include "game/scene/WxHeadImage.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/sdk/SdkLocalCacal.h"
@@ -57,20 +60,10 @@ constexpr const char* TaAConstList[5] = {"user_first_order_pass_1", "user_first_
                                          "user_first_order_pass_3", "user_first_order_pass_4",
                                          "user_first_order_pass_5"};
 
-template <class T>
-void Get(const char* path) {
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<T>(path, nullptr, nullptr));
-}
-
-void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
-  if (t) t->SetText(s);
-}
-
-template <class T>
-void Show(const eng::Ref<T>& c, bool on) {
-  if (c) c->Owner()->SetActive(on);
-}
 }  // namespace
+
+using eng::SetText;
+using eng::Show;
 
 void MainPanelCtrl::Init(BaseUI* baseui) {
   UIControl::Init(baseui);
@@ -111,8 +104,7 @@ std::string MainPanel::YuanText(int reward) {
 }
 
 void MainPanel::Init(UIControl* ctrl, UIParameterPtr) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<MainPanelCtrl*>(ctrl);
+  mCtrl = Adopt<MainPanelCtrl>(ctrl);
   if (!mCtrl) return;
   auto open = [](const char* event, const char* panel) {
     return [event, panel] {
@@ -185,15 +177,13 @@ void MainPanel::RemoveEventListener() {
 
 void MainPanel::SendHttpRequest() {
   PlantRequest();
-  Get<OrderListResponse>(NetConst::ORDER_LISTS);
+  net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
 }
 
 void MainPanel::PlantRequest() {
   ProduceListRequest req;
   req.type = 1;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, rec::ToJsonText(req), nullptr, nullptr));
+  net::Post<LandListResponse>(NetConst::LAND_LISTS, req);
 }
 
 void MainPanel::InitPanel() {
@@ -214,7 +204,7 @@ void MainPanel::InitPanel() {
     guideTaskConfig = t;
     UpdateGuide();
   });
-  Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
+  net::Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
   if (Launcher::IsWhitePack()) RefreshWhiteState();
   // Move the top bar below the screen's unsafe top strip, in reference units.
   if (mCtrl->topTransform) {
@@ -314,13 +304,9 @@ void MainPanel::RefreshOrderItem(const OrderListResponse& response) {
 void MainPanel::OrderCompleteRequestRetry(int id) {
   OrderCompleteRequest req;
   req.order_id = id;
-  eng::Ref<UIControl> alive(mCtrl);
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<OrderCompleteResponse>(
-                          NetConst::ORDER_LISTS, rec::ToJsonText(req), nullptr, [this, id, alive](const std::string&) {
-                            // Transport failure: same order again.
-                            if (alive) OrderCompleteRequestRetry(id);
-                          }));
+  // Transport failure: same order again, while the panel is open.
+  net::Post<OrderCompleteResponse>(NetConst::ORDER_LISTS, req, nullptr,
+                                   Guard([this, id](const std::string&) { OrderCompleteRequestRetry(id); }));
 }
 
 void MainPanel::OrderDrop(const OrderListResponse& response) {
@@ -361,7 +347,7 @@ void MainPanel::OrderCompleteResponseCB(const OrderCompleteResponse& response) {
   Global::ShowCommonTips("获得了" + std::to_string(response.reward) + "红包！！！");
   UIManager::Instance()->OpenUI("OrderCompletePanel", std::make_shared<OrderCompleteParameter>(response.reward),
                                 GameHooks::Guiding());
-  Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
+  net::Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
   Global::LoadAndShowFeedAd(20, "OrderCompletePanel");
 }
 
@@ -398,28 +384,20 @@ void MainPanel::GuideBtnClick() {
 }
 
 void MainPanel::GuideRewardBtnClick() {
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<GuideTaskResponse>(
-                          NetConst::GUIDE_TASK_COMPLETE,
-                          [](const GuideTaskResponse& claimed) {
-                            const int coins = claimed.reward_coin;
-                            Global::ShowCommonEffs(0, coins, 0);
-                            Global::CurrencyChangeDrop("mission_reward", 0, coins, 0);
-                            GameManager::Instance()->UpdateUserdata(nullptr);
-                            CoroutineMgr::Instance()->StartCoroutine(
-                                EWorkType::Net, NetTools::HttpGetConnectEx<GuideTaskResponse>(
-                                                    NetConst::GUIDE_TASK,
-                                                    [coins](const GuideTaskResponse& next) {
-                                                      eng::Log::Message("track:mission_ui_reward_click");
-                                                      CMissionUIRewardClick click;
-                                                      click.mission_next_id = next.guide_task_id;
-                                                      click.mission_reward = coins;
-                                                      click.mission_reward_time = StringUtil::GetDateTime();
-                                                      TaAPIHelper::Track("mission_ui_reward_click", click);
-                                                    },
-                                                    nullptr));
-                          },
-                          nullptr));
+  net::Get<GuideTaskResponse>(NetConst::GUIDE_TASK_COMPLETE, [](const GuideTaskResponse& claimed) {
+    const int coins = claimed.reward_coin;
+    Global::ShowCommonEffs(0, coins, 0);
+    Global::CurrencyChangeDrop("mission_reward", 0, coins, 0);
+    GameManager::Instance()->UpdateUserdata(nullptr);
+    net::Get<GuideTaskResponse>(NetConst::GUIDE_TASK, [coins](const GuideTaskResponse& next) {
+      eng::Log::Message("track:mission_ui_reward_click");
+      CMissionUIRewardClick click;
+      click.mission_next_id = next.guide_task_id;
+      click.mission_reward = coins;
+      click.mission_reward_time = StringUtil::GetDateTime();
+      TaAPIHelper::Track("mission_ui_reward_click", click);
+    });
+  });
 }
 
 // ---- Currency pop ----

@@ -3,25 +3,24 @@
 #include <memory>
 
 #include "game/analytics/GlobalDrop.h"
-#include "game/core/CoroutineMgr.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/resource/MusicManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
-#include "game/net/NetTools.h"
 #include "game/net/Requests.h"
-#include "game/scene/PanelParameters.h"
+#include "game/panels/production/PlantAcceleratePanel.h"
+#include "game/panels/production/PlantPanel.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-void Post(const char* path, int type, std::function<void(const LandListResponse&)> cb) {
+void PostLands(const char* path, int type, NetCallback<LandListResponse> cb) {
   ProduceListRequest req;
   req.type = type;
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(
-                                                               path, rec::ToJsonText(req), std::move(cb), nullptr));
+  net::Post<LandListResponse>(path, req, std::move(cb));
 }
 }  // namespace
 
@@ -31,7 +30,7 @@ void MainPanelFunction::OpenUnlockPanel() {
     UIManager::Instance()->OpenUI("UnlockPlantPanel", nullptr, false);
     return;
   }
-  Post(NetConst::LAND_LISTS_UNLOCK, 1, [](const LandListResponse& r) {
+  PostLands(NetConst::LAND_LISTS_UNLOCK, 1, [](const LandListResponse& r) {
     Global::ShowCommonTips("解锁土地成功");
     Global::ShowCommonEffs(0, 0, r.golden);
     Global::CurrencyChangeDrop("RewardedVideo_unlock_land", 0, 0, r.golden);
@@ -52,16 +51,12 @@ void MainPanelFunction::OpenAcceleratePanel(int crop_id) {
   }
   LandListUnlockRequest req;
   req.type = 1;
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LandListResponse>(
-                                                               NetConst::LAND_CROPS_QUICK, rec::ToJsonText(req),
-                                                               [](const LandListResponse& r) {
-                                                                 Global::ShowCommonTips("加速已完成");
-                                                                 Global::ShowCommonEffs(0, 0, r.golden);
-                                                                 Global::CurrencyChangeDrop("RewardedVideo_crop_speed",
-                                                                                            0, 0, r.golden);
-                                                                 GameManager::Instance()->UpdateUserdata(nullptr);
-                                                               },
-                                                               nullptr));
+  net::Post<LandListResponse>(NetConst::LAND_CROPS_QUICK, req, [](const LandListResponse& r) {
+    Global::ShowCommonTips("加速已完成");
+    Global::ShowCommonEffs(0, 0, r.golden);
+    Global::CurrencyChangeDrop("RewardedVideo_crop_speed", 0, 0, r.golden);
+    GameManager::Instance()->UpdateUserdata(nullptr);
+  });
 }
 
 void MainPanelFunction::HarvestPlant(int idx, const std::string& cropName) {
@@ -69,13 +64,9 @@ void MainPanelFunction::HarvestPlant(int idx, const std::string& cropName) {
   GainPlantRequest req;
   req.shouhuo_type = 1;
   req.shouhuo_id = idx + 101;
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<GainPlantResponse>(
-                                                               NetConst::LAND_GAIN_CROP, rec::ToJsonText(req),
-                                                               [cropName](const GainPlantResponse&) {
-                                                                 if (!cropName.empty())
-                                                                   Global::ShowCommonTips(cropName + "+2");
-                                                               },
-                                                               nullptr));
+  net::Post<GainPlantResponse>(NetConst::LAND_GAIN_CROP, req, [cropName](const GainPlantResponse&) {
+    if (!cropName.empty()) Global::ShowCommonTips(cropName + "+2");
+  });
   MusicManager::Instance()->PlaySound("Audio/Get_item.ogg");
   Global::ShowInterstitialAdv(2);
   if (GameHooks::GuideContinue) GameHooks::GuideContinue();

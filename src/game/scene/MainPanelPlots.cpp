@@ -16,15 +16,14 @@
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
 #include "game/config/ConfigEntries.h"
-#include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
 #include "game/core/StringUtil.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/resource/ResourceManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
-#include "game/net/NetTools.h"
 #include "game/panels/rewards/SurprisePanel.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
@@ -56,11 +55,10 @@ void PlaceAt(eng::SceneObject* obj, eng::Point2 local, float dy) {
 }  // namespace
 
 void MainPanel::FollowObjPos() {
-  eng::Ref<UIControl> alive(mCtrl);
   for (int p = 0; p < 6; ++p) {
     GameSceneManager::Instance()->GetSceneObj<MainSceneLogic>(
-        [this, alive](MainSceneLogic* logic, int i) {
-          if (!alive || !logic || !logic->mCtrl || i >= static_cast<int>(logic->mCtrl->plants.size())) return;
+        Guard([this](MainSceneLogic* logic, int i) {
+          if (!logic || !logic->mCtrl || i >= static_cast<int>(logic->mCtrl->plants.size())) return;
           if (i >= static_cast<int>(mCtrl->plantbtnList.size()) || !mCtrl->plantbtnList[i]) return;
           PlantObj* plot = logic->mCtrl->plants[i].Get();
           if (!plot) return;
@@ -71,12 +69,12 @@ void MainPanel::FollowObjPos() {
           PlaceAt(btn, local, 115);
           if (i < static_cast<int>(mCtrl->CdSliderList.size()) && mCtrl->CdSliderList[i])
             PlaceAt(mCtrl->CdSliderList[i]->Owner(), local, -10);
-        },
+        }),
         p);
   }
   GameSceneManager::Instance()->GetSceneObj<MainSceneLogic>(
-      [this, alive](MainSceneLogic* logic, int) {
-        if (!alive || !logic || !logic->mCtrl || logic->mCtrl->effObj.size() < 3 || !logic->mCtrl->effObj[2]) return;
+      Guard([this](MainSceneLogic* logic, int) {
+        if (!logic || !logic->mCtrl || logic->mCtrl->effObj.size() < 3 || !logic->mCtrl->effObj[2]) return;
         if (!mCtrl->moneysave_btn) return;
         auto* rect = eng::RectOf(mCtrl->moneysave_btn->Owner());
         eng::Camera* wc = eng::Camera::World();
@@ -88,7 +86,7 @@ void MainPanel::FollowObjPos() {
         eng::SceneObject* eff = logic->mCtrl->effObj[2].Get();
         eff->GetTransform().SetPosition({world.x, world.y, 0});
         eff->GetTransform().localPosition = eff->GetTransform().localPosition + eng::Vec3{0.9f, -1.4f, 0};
-      },
+      }),
       0);
 }
 
@@ -113,7 +111,6 @@ void MainPanel::RefreshLandList(const std::vector<CropListData>& list) {
   if (mCtrl->plantbtnList.size() < 6 || mCtrl->plantImgList.size() < 6 || mCtrl->CdSliderList.size() < 6) return;
   bool metLocked = false, metEmpty = false;
   int lastGrowing = -1;
-  eng::Ref<UIControl> alive(mCtrl);
   for (const CropListData& row : list) {
     const int p = MainSceneLogic::PlotOf(row);
     if (p < 0) continue;
@@ -136,8 +133,7 @@ void MainPanel::RefreshLandList(const std::vector<CropListData>& list) {
       ShowTween(p);
       const int crop = row.crop_id, end = row.end_time;
       ResourceManager::Instance()->GetImageAndSet(
-          "Icon/icon_jjiasu.png", icon, [this, alive, p, crop, end, caption, background](int, eng::SceneObject*) {
-            if (!alive) return;
+          "Icon/icon_jjiasu.png", icon, Guard([this, p, crop, end, caption, background](int, eng::SceneObject*) {
             if (cdValueList[p])
               cdValueList[p]->min = static_cast<float>(end);
             else
@@ -148,7 +144,7 @@ void MainPanel::RefreshLandList(const std::vector<CropListData>& list) {
             background(true);
             if (auto* img = mCtrl->plantImgList[p].Get()) img->SetNativeSize();
             SetBubbleAction(p, [crop] { MainPanelFunction::OpenAcceleratePanel(crop); });
-          });
+          }));
     } else if (row.crop_id != 0 && row.end_time == 0) {
       btn->Owner()->SetActive(true);
       ShowTween(p);
@@ -156,27 +152,25 @@ void MainPanel::RefreshLandList(const std::vector<CropListData>& list) {
       if (cropConfig)
         if (const CropInfo* c = (*cropConfig)[row.crop_id]) name = c->crop_name;
       ResourceManager::Instance()->GetImageAndSet(
-          "Icon/icon_liandao.png", icon, [this, alive, p, name, caption, background](int, eng::SceneObject*) {
-            if (!alive) return;
+          "Icon/icon_liandao.png", icon, Guard([this, p, name, caption, background](int, eng::SceneObject*) {
             cdValueList[p].reset();
             caption("收获");
             background(true);
             if (auto* img = mCtrl->plantImgList[p].Get()) img->SetNativeSize();
             SetBubbleAction(p, [p, name] { MainPanelFunction::HarvestPlant(p, name); });
-          });
+          }));
     } else if (row.crop_id == 0) {
       btn->Owner()->SetActive(!metEmpty);
       metEmpty = true;
       ShowTween(p);
       icon->Owner()->GetTransform().localPosition = {0, 10, 0};
       ResourceManager::Instance()->GetImageAndSet("Icon/icon_chutou.png", icon,
-                                                  [this, alive, p, caption, background](int, eng::SceneObject*) {
-                                                    if (!alive) return;
+                                                  Guard([this, p, caption, background](int, eng::SceneObject*) {
                                                     caption("播种");
                                                     background(true);
                                                     if (auto* img = mCtrl->plantImgList[p].Get()) img->SetNativeSize();
                                                     SetBubbleAction(p, [p] { MainPanelFunction::OpenPlantPanel(p); });
-                                                  });
+                                                  }));
     }
     if (auto* bar = mCtrl->CdSliderList[p].Get()) bar->Owner()->SetActive(row.end_time > 0);
   }
@@ -262,8 +256,7 @@ void MainPanel::UpdateBar(int i) {
 }
 
 void MainPanel::GainPlantResponseCB(const GainPlantResponse& response) {
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<OrderListResponse>(NetConst::ORDER_LISTS, nullptr, nullptr));
+  net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
   const bool surprise = response.if_jing_xi;
   if (surprise && !GameHooks::Guiding() && !Launcher::IsWhitePack())
     UIManager::Instance()->OpenUI<SurprisePanel>(std::make_shared<SurpriseParameter>(1), false);

@@ -9,12 +9,12 @@
 #include "engine/ui/TapTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/core/launch/GameHooks.h"
+#include "game/panels/production/OrderDetailPanel.h"
 #include "game/panels/production/ProductionModule.h"
 #include "game/panels/rewards/RewardsModule.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
-#include "game/scene/PanelParameters.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
 
@@ -35,33 +35,28 @@ bool BindObjects(std::vector<eng::Ref<eng::SceneObject>>& out, const std::string
 }
 
 void RegisterMainScene() {
-  eng::ComponentRegistry::Register(
+  eng::RegisterBound<MainSceneCtrl>(
       "MainSceneCtrl",
-      [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
-        auto* ctrl = obj.AddComponent<MainSceneCtrl>();
-        if (data.value("Index", 100) == 500) ctrl->Index = SceneObjControl::EObjtype::NPC;
-        eng::Ref<MainSceneCtrl> ref(ctrl);
-        ctx.AfterBuild([ref, data](eng::Binder& b) {
-          MainSceneCtrl* c = ref.Get();
-          if (!c) return;
-          HS_BIND(*c, b, data, warehouseTrig, kitchenTrig, houseTrig, shopTrig, dogTrig, nighteffs, cloudsObj,
-                  dayEffGroup, nightEffGroup);
-          BindObjects(c->effObj, "effObj", b, data);
-          std::vector<eng::Ref<eng::SceneObject>> plots;
-          if (!BindObjects(plots, "plants", b, data)) return;
-          c->plants.clear();
-          for (auto& p : plots) {
-            auto* plant = p->AddComponent<PlantObj>();
-            plant->plant = eng::Ref<eng::SpriteRenderer>(p->GetComponent<eng::SpriteRenderer>());
-            plant->plantRoot = eng::Ref<eng::SceneObject>(p->FindChild("plantRoot"));
-            if (!plant->plant || !plant->plantRoot) {
-              b.Fail("plants", "plot \"" + p->Name() + "\" needs a sprite and a child \"plantRoot\"");
-              return;
-            }
-            c->plants.emplace_back(plant);
+      [](MainSceneCtrl& c, eng::Binder& b, const nlohmann::json& data) {
+        HS_BIND(c, b, data, warehouseTrig, kitchenTrig, houseTrig, shopTrig, dogTrig, nighteffs, cloudsObj, dayEffGroup,
+                nightEffGroup);
+        BindObjects(c.effObj, "effObj", b, data);
+        std::vector<eng::Ref<eng::SceneObject>> plots;
+        if (!BindObjects(plots, "plants", b, data)) return;
+        c.plants.clear();
+        for (auto& p : plots) {
+          auto* plant = p->AddComponent<PlantObj>();
+          plant->plant = eng::Ref<eng::SpriteRenderer>(p->GetComponent<eng::SpriteRenderer>());
+          plant->plantRoot = eng::Ref<eng::SceneObject>(p->FindChild("plantRoot"));
+          if (!plant->plant || !plant->plantRoot) {
+            b.Fail("plants", "plot \"" + p->Name() + "\" needs a sprite and a child \"plantRoot\"");
+            return;
           }
-        });
-        return ctrl;
+          c.plants.emplace_back(plant);
+        }
+      },
+      [](MainSceneCtrl& c, const nlohmann::json& data) {
+        if (data.value("Index", 100) == 500) c.Index = SceneObjControl::EObjtype::NPC;
       });
 }
 

@@ -24,8 +24,7 @@ constexpr float kToastGap = 8;
 }  // namespace
 
 void CommonTips::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<CommonTipsCtrl*>(ctrl);
+  mCtrl = Adopt<CommonTipsCtrl>(ctrl);
   Timer::AddUpdate("CommonTips", [this] { update(); });
 }
 

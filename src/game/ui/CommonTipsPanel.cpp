@@ -5,23 +5,17 @@
 #include "game/ui/UIManager.h"
 
 void CommonTipsPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  if (auto* p = dynamic_cast<CommonTipsParameter*>(param.get())) {
+  if (auto* p = ParamAs<CommonTipsParameter>(param)) {
     content = p->content;
     title = p->title;
     btnstr = p->btnstr;
     callBack = p->callBack;
     closecallBack = p->closecallBack;
   }
-  mCtrl = dynamic_cast<CommonTipsPanelCtrl*>(ctrl);
+  mCtrl = Adopt<CommonTipsPanelCtrl>(ctrl);
   if (!mCtrl) return;
-  std::weak_ptr<void> life = Life();
-  mCtrl->close_btn->onClick.AddListener([this, life] {
-    if (!life.expired()) OnClose();
-  });
-  mCtrl->makeNow_btn->onClick.AddListener([this, life] {
-    if (!life.expired()) OnAction();
-  });
+  mCtrl->close_btn->onClick.AddListener(Guard([this] { OnClose(); }));
+  mCtrl->makeNow_btn->onClick.AddListener(Guard([this] { OnAction(); }));
   mCtrl->content_txt->SetText(content);
   mCtrl->title_txt->SetText(title);
   mCtrl->btn_txt->SetText(btnstr);

@@ -3,27 +3,18 @@
 // the template, its fields bound by node name) and the logic class by name.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/UIManager.h"
 
 template <class Holder>
-using HolderBinder = std::function<void(Holder&, eng::Binder&, const nlohmann::json&)>;
+using HolderBinder = eng::BoundBinder<Holder>;
 
 template <class Panel, class Holder>
 void RegisterPanelType(const std::string& holderType, HolderBinder<Holder> bind) {
-  eng::ComponentRegistry::Register(
-      holderType, [bind](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
-        auto* holder = obj.AddComponent<Holder>();
-        holder->ReadSettings(data);
-        if (bind) {
-          eng::Ref<Holder> ref(holder);
-          ctx.AfterBuild([ref, bind, data](eng::Binder& b) {
-            if (Holder* h = ref.Get()) bind(*h, b, data);
-          });
-        }
-        return holder;
-      });
+  eng::RegisterBound<Holder>(holderType, std::move(bind),
+                             [](Holder& holder, const nlohmann::json& data) { holder.ReadSettings(data); });
   UIManager::RegisterPanel<Panel>();
 }
 

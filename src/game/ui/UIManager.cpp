@@ -207,6 +207,25 @@ void UIManager::CloseUI(const std::string& uiname) {
   CloseNow(uiname);
 }
 
+int UIManager::CloseAbove(UIControl::EUItype layer, UIControl::EUItype ceiling) {
+  std::vector<std::pair<int, std::string>> doomed;  // stacking index, name
+  for (auto& [name, g] : AllUIDict()) {
+    if (g->state != PanelState::loadComplete) continue;
+    const UIControl* ctrl = g->uiBase->uIControl;
+    const int at = static_cast<int>(ctrl ? ctrl->Index : UIControl::EUItype::UI);
+    if (at > static_cast<int>(layer) && at < static_cast<int>(ceiling)) doomed.emplace_back(g->uiBase->Index, name);
+  }
+  // A closing panel may close or open others: each name is looked up again.
+  std::sort(doomed.begin(), doomed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  int closed = 0;
+  for (const auto& [index, name] : doomed) {
+    if (!Group(name)) continue;
+    CloseUI(name);
+    ++closed;
+  }
+  return closed;
+}
+
 void UIManager::CloseNow(const std::string& uiname) {
   auto& dict = AllUIDict();
   auto it = FindIn(dict, uiname);

@@ -84,6 +84,9 @@ class UIManager : public Single<UIManager> {
   bool IsShowPanel(const std::string& uiname, bool needWaitAnime);
 
   void CloseUI(const std::string& uiname);
+  // Closes every open panel on a layer above `layer` and below `ceiling` (the tips layer stays by
+  // default), top-most first; returns how many. Panels still loading are left to open.
+  int CloseAbove(UIControl::EUItype layer, UIControl::EUItype ceiling = UIControl::EUItype::TOOL);
 
   void SetProgress(float value);
   void SetTips(int value);

@@ -19,6 +19,7 @@
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/launch/ToolUI.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
@@ -45,13 +46,9 @@ void GameManager::EnterGame() {
 #endif
   ui->OpenUI("MainPanel", nullptr, true);
   AddEventListener();
-  auto* co = CoroutineMgr::Instance();
-  co->StartCoroutine(EWorkType::Net,
-                     NetTools::HttpGetConnectEx<StoreListResponse>(NetConst::STORES_BAG, nullptr, nullptr));
-  co->StartCoroutine(EWorkType::Net,
-                     NetTools::HttpGetConnectEx<UserDataResponse>(NetConst::WECHAT_USER, nullptr, nullptr));
-  co->StartCoroutine(EWorkType::Net,
-                     NetTools::HttpGetConnectEx<CourtyardDataResponse>(NetConst::COURTYARDS_LIST, nullptr, nullptr));
+  net::Get<StoreListResponse>(NetConst::STORES_BAG);
+  net::Get<UserDataResponse>(NetConst::WECHAT_USER);
+  net::Get<CourtyardDataResponse>(NetConst::COURTYARDS_LIST);
   SendHeartBeat();
   Timer::AddUpdate("GameManager", [this] { Tick(); });
 }
@@ -126,14 +123,12 @@ void GameManager::SendHeartBeat() {
 }
 
 void GameManager::UpdateUserdata(std::function<void(const UserDataResponse&)> callback) {
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpGetConnectEx<UserDataResponse>(
-                                                               NetConst::WECHAT_USER, std::move(callback), nullptr));
+  net::Get<UserDataResponse>(NetConst::WECHAT_USER, std::move(callback), nullptr);
 }
 
 void GameManager::ClearData() {
   eng::Log::Error("删除数据");
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<Empty>(NetConst::GM_CLEAR_DATA, nullptr, nullptr));
+  net::Get<Empty>(NetConst::GM_CLEAR_DATA);
   eng::Prefs::Shared().DeleteAll();
   eng::Platform::Quit();
 }
@@ -172,22 +167,18 @@ void GameManager::OnApplicationPause(bool paused) {
     return;
   }
   UIManager* ui = UIManager::Instance();
-  auto* co = CoroutineMgr::Instance();
   if (ui->IsShowPanel("MainPanel")) {
     ProduceListRequest req;
     req.type = 1;
-    co->StartCoroutine(EWorkType::Net,
-                       NetTools::HttpPostConnectEx<LandListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
+    net::Post<LandListResponse>(NetConst::LAND_LISTS, req);
   }
   if (ui->IsShowPanel("KichenPanel")) {
     ProduceListRequest req;
     req.type = 2;
-    co->StartCoroutine(EWorkType::Net,
-                       NetTools::HttpPostConnectEx<CookerListResponse>(NetConst::LAND_LISTS, req, nullptr, nullptr));
+    net::Post<CookerListResponse>(NetConst::LAND_LISTS, req);
   }
   if (!ui->IsShowPanel("OfflineRewardPanel") && LoginSuccess) {
-    co->StartCoroutine(EWorkType::Net,
-                       NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
+    net::Get<OfflineRewardResponse>(NetConst::OFF_LINE);
   }
   if (GameHooks::Guiding() && GameHooks::GuideAddClick) GameHooks::GuideAddClick();
   if (eng::Time::realtimeSinceStartup() - LeaveTime > kSplashAgainAfter) {

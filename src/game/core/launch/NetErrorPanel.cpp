@@ -4,8 +4,7 @@
 #include "game/ui/UIManager.h"
 
 void NetErrorPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<NetErrorPanelCtrl*>(ctrl);
+  mCtrl = Adopt<NetErrorPanelCtrl>(ctrl);
   if (!mCtrl) return;
   auto close = [] { UIManager::Instance()->CloseUI(kPanelName); };
   mCtrl->close_btn->onClick.AddListener(close);

@@ -7,10 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/CoroutineMgr.h"
 #include "game/core/Scheduler.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
-#include "game/net/NetTools.h"
 #include "game/net/Responses.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/SdkReport.h"
@@ -40,20 +39,18 @@ SplashPanel::SplashPanel()
 SplashPanel::~SplashPanel() { StopAuto(); }
 
 void SplashPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<SplashPanelCtrl*>(ctrl);
+  mCtrl = Adopt<SplashPanelCtrl>(ctrl);
   if (!mCtrl) return;
   uitween::FadeTo(mCtrl->tips_txt.Get(), 0, kFadeSeconds)->SetEase(eng::Ease::Linear)->Play();
-  std::weak_ptr<void> life = Life();
   auto fade = uitween::FadeTo(mCtrl->icon_img.Get(), 0, kFadeSeconds);
   fade->SetEase(eng::Ease::Linear);
-  fade->OnComplete([this, life] {
-    if (life.expired() || !mCtrl->fade_obj || !mCtrl->splash_obj) return;
+  fade->OnComplete(Guard([this] {
+    if (!mCtrl->fade_obj || !mCtrl->splash_obj) return;
     mCtrl->fade_obj->SetActive(false);
     mCtrl->splash_obj->SetActive(true);
     fadeComplete = true;
     ShowAutoProgress();
-  });
+  }));
   fade->Play();
 }
 
@@ -72,21 +69,17 @@ void SplashPanel::ShowAutoProgress() {
   eng::Log::Message("ShowAutoProgress");
   StopAuto();
   if (!mCtrl) return;
-  std::weak_ptr<void> life = Life();
-  scheduler = Scheduler::Get(mCtrl, kAutoSteps, kAutoStep, [this, life] {
-    if (life.expired()) return;
-    float v = std::min(1.f, Progress() + kAutoStep);
-    if (v >= 1.f - kFullEpsilon) v = 1.f;
-    SetBar(v);
-    if (BarFull()) {
-      StopAuto();
-      if (loadOver) Close();
-    }
-  });
+  scheduler = Scheduler::Get(mCtrl, kAutoSteps, kAutoStep, Guard([this] {
+                               float v = std::min(1.f, Progress() + kAutoStep);
+                               if (v >= 1.f - kFullEpsilon) v = 1.f;
+                               SetBar(v);
+                               if (BarFull()) {
+                                 StopAuto();
+                                 if (loadOver) Close();
+                               }
+                             }));
   // The scheduler forgets itself when its repeats are used up.
-  scheduler->SetComplate([this, life] {
-    if (!life.expired()) scheduler = nullptr;
-  });
+  scheduler->SetComplate(Guard([this] { scheduler = nullptr; }));
   scheduler->StartScheduler();
 }
 
@@ -125,6 +118,5 @@ void SplashPanel::OnExit() {
   StopAuto();
   SdkReport::SSTrack("first_finish_loading");
   SdkReport::SSTrack("app_homepage");
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpGetConnectEx<OfflineRewardResponse>(NetConst::OFF_LINE, nullptr, nullptr));
+  net::Get<OfflineRewardResponse>(NetConst::OFF_LINE);
 }

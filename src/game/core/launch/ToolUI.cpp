@@ -12,8 +12,7 @@ ToolUI::~ToolUI() {
 }
 
 void ToolUI::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<ToolUICtrl*>(ctrl);
+  mCtrl = Adopt<ToolUICtrl>(ctrl);
   if (!mCtrl) return;
   mCtrl->clear_btn->onClick.AddListener([] { GameManager::Instance()->ClearData(); });
   // The game is entered while the loading screen is still up; the button belongs to the homestead,

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
-#include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
 #include "game/core/Scheduler.h"
 #include "game/core/StateMachine.h"
@@ -13,6 +12,7 @@
 #include "game/core/launch/StartupTimeline.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/sdk/AdTypes.h"
@@ -236,10 +236,9 @@ void NetDataManager::LOGIN() {
   loginRequest.nickname = tLoginJsonData.nickname;
   loginRequest.access_token = tLoginJsonData.access_token;
   loginInFlight = true;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(
-                          NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
-                          [this](const std::string& error) { OnLoginFail(error); }));
+  net::Post<LoginResponse>(
+      NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
+      [this](const std::string& error) { OnLoginFail(error); });
 }
 
 void NetDataManager::OnLoginResponse(const LoginResponse& response) {

@@ -8,9 +8,8 @@
 #include "game/ui/UIManager.h"
 
 void CoinNotEnoughPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<CoinNotEnoughPanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<CoinNotEnoughParameter*>(param.get())) parameter = *p;
+  mCtrl = Adopt<CoinNotEnoughPanelCtrl>(ctrl);
+  if (auto* p = ParamAs<CoinNotEnoughParameter>(param)) parameter = *p;
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->confirm_btn->onClick.AddListener([this] { WatchVideo(); });
@@ -25,14 +24,14 @@ void CoinNotEnoughPanel::InitPanel() {
 void CoinNotEnoughPanel::WatchVideo() {
   Global::LoadAndShowAdv(
       parameter.advId,
-      [token = life.Get(), cb = parameter.callBack](bool flag) {
+      [close = Guard([] { UIManager::Instance()->CloseUI(kPanelName); }), cb = parameter.callBack](bool flag) {
         if (!flag) {
           Global::ShowCommonTips("加载广告失败");
           return;
         }
         // A watched video earns the purchase even if the panel went meanwhile.
         if (cb) cb();
-        if (!token.expired()) UIManager::Instance()->CloseUI(kPanelName);
+        close();
       },
       false, EAdType::Reward);
 }

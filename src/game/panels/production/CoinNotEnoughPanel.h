@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/core/Ref.h"
-#include "game/panels/production/PanelLife.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 #include "game/ui/UIParameter.h"
@@ -38,7 +37,4 @@ class CoinNotEnoughPanel : public BaseUI {
   void InitPanel();
   void WatchVideo();
   void OnExit() override {}
-
- private:
-  PanelLife life;
 };

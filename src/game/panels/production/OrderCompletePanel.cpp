@@ -7,11 +7,10 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/core/launch/GameManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/panels/production/ProductionGuide.h"
-#include "game/panels/production/ProductionNet.h"
 #include "game/panels/production/ProductionTexts.h"
-#include "game/scene/PanelParameters.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
@@ -27,9 +26,8 @@ void OrderCompletePanelCtrl::Init(BaseUI* baseui) {
 }
 
 void OrderCompletePanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<OrderCompletePanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<OrderCompleteParameter*>(param.get())) reward = static_cast<float>(p->reward);
+  mCtrl = Adopt<OrderCompletePanelCtrl>(ctrl);
+  if (auto* p = ParamAs<OrderCompleteParameter>(param)) reward = static_cast<float>(p->reward);
   if (!mCtrl) return;
   mCtrl->des_txt->SetText("恭喜您获得" + std::to_string(GameManager::Instance()->OrderLevel) + "级订单奖励");
   mCtrl->reward_txt->SetText(ProductionTexts::Yuan(reward) + "元");
@@ -47,12 +45,12 @@ void OrderCompletePanel::Init(UIControl* ctrl, UIParameterPtr param) {
 
 void OrderCompletePanel::CashClick() {
   UIManager::Instance()->OpenUI("CashPanel", nullptr, false);
-  production::Get<OrderListResponse>(NetConst::ORDER_LISTS);
+  net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
   UIManager::Instance()->CloseUI(kPanelName);
 }
 
 void OrderCompletePanel::CloseClick() {
-  production::Get<OrderListResponse>(NetConst::ORDER_LISTS);
+  net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
   UIManager::Instance()->CloseUI(kPanelName);
 }
 

@@ -10,6 +10,13 @@ class SceneObject;
 class Text;
 }  // namespace eng
 
+class OrderCompleteParameter : public UIParameter {
+ public:
+  explicit OrderCompleteParameter(int r) : reward(r) {}
+  int reward = 0;
+  int level = 0;
+};
+
 class OrderCompletePanelCtrl : public UIControl {
  public:
   eng::Ref<eng::Text> des_txt, reward_txt;

@@ -10,7 +10,6 @@
 #include "game/core/resource/ResourceManager.h"
 #include "game/panels/production/ProductionGuide.h"
 #include "game/panels/production/ProductionTexts.h"
-#include "game/scene/PanelParameters.h"
 #include "game/ui/UIManager.h"
 
 void OrderDetailPanelCtrl::Init(BaseUI* baseui) {
@@ -21,9 +20,8 @@ void OrderDetailPanelCtrl::Init(BaseUI* baseui) {
 }
 
 void OrderDetailPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<OrderDetailPanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<OrderDetailParamter*>(param.get())) data = p->data;
+  mCtrl = Adopt<OrderDetailPanelCtrl>(ctrl);
+  if (auto* p = ParamAs<OrderDetailParamter>(param)) data = p->data;
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   DataManager::Instance()->GetGameConfig<CItemConfig>([this](const CItemConfig& t) { itemConfig = t; });

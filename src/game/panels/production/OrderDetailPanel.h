@@ -1,6 +1,7 @@
 #pragma once
 // The current order: its level, reward and one row per requirement with its progress.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,12 @@ class SceneObject;
 class Slider;
 class Text;
 }  // namespace eng
+
+class OrderDetailParamter : public UIParameter {
+ public:
+  explicit OrderDetailParamter(OrderListResponse d) : data(std::move(d)) {}
+  OrderListResponse data;
+};
 
 // One requirement row of the order detail panel.
 class SubOrderObj : public eng::Component {

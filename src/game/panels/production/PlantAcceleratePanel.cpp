@@ -2,14 +2,14 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetHelpers.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
 #include "game/core/launch/GameManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
-#include "game/panels/production/ProductionNet.h"
-#include "game/scene/PanelParameters.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
@@ -20,13 +20,12 @@ constexpr int kFeedAd = 21;
 }
 
 void PlantAcceleratePanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<PlantAcceleratePanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<PlantAccelerateParameter*>(param.get())) cropid = p->crop_id;
+  mCtrl = Adopt<PlantAcceleratePanelCtrl>(ctrl);
+  if (auto* p = ParamAs<PlantAccelerateParameter>(param)) cropid = p->crop_id;
   if (!mCtrl) return;
-  production::Get<UserDataResponse>(NetConst::WECHAT_USER, life.Guard([this](const UserDataResponse& r) {
-    if (mCtrl->tips_txt) mCtrl->tips_txt->SetText("今日剩余" + std::to_string(r.land_speed_up) + "次");
-  }));
+  net::Get<UserDataResponse>(NetConst::WECHAT_USER, Guard([this](const UserDataResponse& r) {
+                               eng::SetText(mCtrl->tips_txt, "今日剩余" + std::to_string(r.land_speed_up) + "次");
+                             }));
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->confirm_btn->onClick.AddListener([this] { SpeedUp(); });
   Global::LoadAndShowFeedAd(kFeedAd, kPanelName);
@@ -39,32 +38,36 @@ void PlantAcceleratePanel::SpeedUp() {
   }
   NorvRNative::Instance()->SSTrack("plant_speed_click");
   const int crop = cropid;
-  Global::LoadAndShowAdv(
-      11,
-      [this, crop, token = life.Get()](bool flag) {
-        if (!flag) {
-          Global::ShowCommonTips("加载广告失败");
-          return;
-        }
-        if (!token.expired())
-          WatchVideoSucessCallBack();
-        else
-          RequestSpeedUp(crop, token, nullptr);  // the video was watched: the crops finish anyway
-      },
-      false, EAdType::Reward);
+  Global::LoadAndShowAdv(11,
+                         Guard(
+                             [this](bool flag) {
+                               if (flag)
+                                 WatchVideoSucessCallBack();
+                               else
+                                 Global::ShowCommonTips("加载广告失败");
+                             },
+                             [crop](bool flag) {
+                               if (flag)
+                                 RequestSpeedUp(crop, nullptr);  // the video was watched: the crops finish anyway
+                               else
+                                 Global::ShowCommonTips("加载广告失败");
+                             }),
+                         false, EAdType::Reward);
 }
 
 void PlantAcceleratePanel::WatchVideoSucessCallBack() {
   if (isWaiting) return;
   isWaiting = true;
-  RequestSpeedUp(cropid, life.Get(), this);
+  RequestSpeedUp(cropid, Guard([this] {
+                   isWaiting = false;
+                   UIManager::Instance()->CloseUI(kPanelName);
+                 }));
 }
 
-void PlantAcceleratePanel::RequestSpeedUp(int cropid, PanelLife::Token panel, PlantAcceleratePanel* self) {
+void PlantAcceleratePanel::RequestSpeedUp(int cropid, std::function<void()> done) {
   LandListUnlockRequest req;
   req.type = 1;
-  production::Post<LandListResponse>(NetConst::LAND_CROPS_QUICK, req, [cropid, panel, self](const LandListResponse& r) {
-    if (!panel.expired() && self) self->isWaiting = false;
+  net::Post<LandListResponse>(NetConst::LAND_CROPS_QUICK, req, [cropid, done](const LandListResponse& r) {
     Global::ShowCommonTips("加速已完成");
     Global::ShowCommonEffs(0, 0, r.golden);
     Global::CurrencyChangeDrop("RewardedVideo_crop_speed", 0, 0, r.golden);
@@ -81,7 +84,7 @@ void PlantAcceleratePanel::RequestSpeedUp(int cropid, PanelLife::Token panel, Pl
       success.crop_state = state;
       TaAPIHelper::Track("plant_speed_success", success);
     });
-    if (!panel.expired()) UIManager::Instance()->CloseUI(kPanelName);
+    if (done) done();
   });
 }
 

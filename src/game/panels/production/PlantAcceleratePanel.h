@@ -1,8 +1,9 @@
 #pragma once
 // Finishing every growing crop at once by watching a rewarded video, a few times a day.
+#include <functional>
+
 #include "engine/core/Ref.h"
 #include "game/net/Responses.h"
-#include "game/panels/production/PanelLife.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 
@@ -11,6 +12,12 @@ class Button;
 class Image;
 class Text;
 }  // namespace eng
+
+class PlantAccelerateParameter : public UIParameter {
+ public:
+  explicit PlantAccelerateParameter(int crop) : crop_id(crop) {}
+  int crop_id = 0;
+};
 
 class PlantAcceleratePanelCtrl : public UIControl {
  public:
@@ -32,9 +39,6 @@ class PlantAcceleratePanel : public BaseUI {
   void SpeedUp();
   void WatchVideoSucessCallBack();
   // The speed-up itself; also sent when a watched video ends after the panel has gone (then
-  // `panel` has expired and `self` is not touched).
-  static void RequestSpeedUp(int cropid, PanelLife::Token panel, PlantAcceleratePanel* self);
-
- private:
-  PanelLife life;
+  // without `done`, which the open panel passes to finish and close itself).
+  static void RequestSpeedUp(int cropid, std::function<void()> done);
 };

@@ -10,18 +10,17 @@
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/resource/ResourceManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
-#include "game/panels/production/ProductionNet.h"
 #include "game/panels/production/ProductionTexts.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 
 void PlantListUnlockPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<PlantListUnlockPanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<PlantListUnlockParameter*>(param.get())) parameter = *p;
+  mCtrl = Adopt<PlantListUnlockPanelCtrl>(ctrl);
+  if (auto* p = ParamAs<PlantListUnlockParameter>(param)) parameter = *p;
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->buy_btn->onClick.AddListener([this] { Buy(); });
@@ -64,16 +63,16 @@ void PlantListUnlockPanel::ClickBtn(int type, const PlantListUnlockParameter& pa
   req.is_free = type == 1;
   const int coin = parameter.coin;
   const int times = parameter.times;
-  production::Post<LandCropListResponse>(NetConst::CROPS_LISTS_UNLOCK, req,
-                                         [type, coin, times](const LandCropListResponse& r) {
-                                           Global::ShowCommonTips("解锁成功");
-                                           Global::ShowCommonEffs(0, 0, r.golden);
-                                           Global::CurrencyChangeDrop("RewardedVideo_unlock_crop", 0, 0, r.golden);
-                                           if (type == 0) Global::CurrencyChangeDrop("plant_lock", 0, -coin, 0);
-                                           CPlantUiCropLockClick click;
-                                           click.lock_click = times;
-                                           click.relive_lock = type == 1;
-                                           TaAPIHelper::Track("plant_ui_crop_lock_click", click);
-                                           GameManager::Instance()->UpdateUserdata(nullptr);
-                                         });
+  net::Post<LandCropListResponse>(NetConst::CROPS_LISTS_UNLOCK, req,
+                                  [type, coin, times](const LandCropListResponse& r) {
+                                    Global::ShowCommonTips("解锁成功");
+                                    Global::ShowCommonEffs(0, 0, r.golden);
+                                    Global::CurrencyChangeDrop("RewardedVideo_unlock_crop", 0, 0, r.golden);
+                                    if (type == 0) Global::CurrencyChangeDrop("plant_lock", 0, -coin, 0);
+                                    CPlantUiCropLockClick click;
+                                    click.lock_click = times;
+                                    click.relive_lock = type == 1;
+                                    TaAPIHelper::Track("plant_ui_crop_lock_click", click);
+                                    GameManager::Instance()->UpdateUserdata(nullptr);
+                                  });
 }

@@ -13,14 +13,13 @@
 #include "game/core/StringUtil.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/resource/ResourceManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
 #include "game/panels/production/PlantListUnlockPanel.h"
 #include "game/panels/production/ProductionGuide.h"
-#include "game/panels/production/ProductionNet.h"
 #include "game/panels/production/ProductionTexts.h"
 #include "game/panels/production/SubPlantObj.h"
-#include "game/scene/PanelParameters.h"
 #include "game/sdk/AdTypes.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
@@ -33,14 +32,11 @@ constexpr float kRetrySeconds = 1.0f;  // a refused connection fails at once; do
 int PlantPanel::CropCount() const { return cropConfig ? static_cast<int>(cropConfig->Rows().size()) : 0; }
 
 void PlantPanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<PlantPanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<PlantPanelParameter*>(param.get())) plantIndex = p->landId;
+  mCtrl = Adopt<PlantPanelCtrl>(ctrl);
+  if (auto* p = ParamAs<PlantPanelParameter>(param)) plantIndex = p->landId;
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
-  DataManager::Instance()->GetGameConfig<CCropConfig>([this, t = life.Get()](const CCropConfig& table) {
-    if (!t.expired()) cropConfig = table;
-  });
+  DataManager::Instance()->GetGameConfig<CCropConfig>(Guard([this](const CCropConfig& table) { cropConfig = table; }));
   EventManager::RegSprotoEvent<LandCropListResponse>(this, &PlantPanel::HttpCallBack);
   mCtrl->plant_sv->Init([this](eng::SceneObject* cell, int index) { NormalCallBack(cell, index); });
   mCtrl->plant_sv->ShowList(CropCount());
@@ -57,12 +53,12 @@ void PlantPanel::Init(UIControl* ctrl, UIParameterPtr param) {
 
 void PlantPanel::SendHttpRequest(const std::string& error) {
   if (!error.empty()) eng::Log::Warning("crop list: " + error + ", asking again");
-  production::Get<LandCropListResponse>(
-      NetConst::LAND_CROP_LISTS, life.Guard([this](const LandCropListResponse& r) { HttpCallBack(r); }),
-      life.Guard([this](const std::string& e) {
-        // Ask again while the panel is open; a closed panel needs no list.
-        Scheduler::DaleyScheduler(kRetrySeconds, life.Guard([this, e] { SendHttpRequest(e); }));
-      }));
+  net::Get<LandCropListResponse>(NetConst::LAND_CROP_LISTS,
+                                 Guard([this](const LandCropListResponse& r) { HttpCallBack(r); }),
+                                 Guard([this](const std::string& e) {
+                                   // Ask again while the panel is open; a closed panel needs no list.
+                                   Scheduler::DaleyScheduler(kRetrySeconds, Guard([this, e] { SendHttpRequest(e); }));
+                                 }));
 }
 
 void PlantPanel::HttpCallBack(const LandCropListResponse& response) {
@@ -105,9 +101,9 @@ void PlantPanel::PlantCrop(int p) {
   req.land_id = plantIndex;
   const int land = plantIndex;
   // The panel is gone when the answer arrives: everything the answer needs is copied.
-  production::Post<LandListResponse>(NetConst::CROP_LAND_PLANT, req, [id, land](const LandListResponse& r) {
+  net::Post<LandListResponse>(NetConst::CROP_LAND_PLANT, req, [id, land](const LandListResponse& r) {
     Global::ShowInterstitialAdv(1);
-    production::Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
+    net::Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
     CPlantUiCropClick click;
     click.crop_id = id;
     click.plant_land_id = land;

@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
-#include "game/panels/production/PanelLife.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 
@@ -17,6 +16,12 @@ class Button;
 class SceneObject;
 class UICircularScrollView;
 }  // namespace eng
+
+class PlantPanelParameter : public UIParameter {
+ public:
+  explicit PlantPanelParameter(int land) : landId(land) {}
+  int landId = 0;  // server plot id, 101..106
+};
 
 class PlantPanelCtrl : public UIControl {
  public:
@@ -49,7 +54,4 @@ class PlantPanel : public BaseUI {
 
   // Rows of the crop table, the list's length.
   int CropCount() const;
-
- private:
-  PanelLife life;
 };

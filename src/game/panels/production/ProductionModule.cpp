@@ -19,27 +19,11 @@
 
 namespace {
 
-// A component whose fields are nodes below its own object (list cells, order rows).
-template <class T>
-void RegisterCell(const std::string& type,
-                  std::function<void(T&, eng::Binder&, eng::SceneObject*, const nlohmann::json&)> bind) {
-  eng::ComponentRegistry::Register(
-      type, [bind](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
-        auto* c = obj.AddComponent<T>();
-        eng::Ref<T> ref(c);
-        eng::SceneObject* scope = &obj;
-        ctx.AfterBuild([ref, bind, scope, data](eng::Binder& b) {
-          if (T* t = ref.Get()) bind(*t, b, scope, data);
-        });
-        return c;
-      });
-}
-
 void RegisterPlanting() {
-  RegisterCell<SubPlantObj>("SubPlantObj",
-                            [](SubPlantObj& c, eng::Binder& b, eng::SceneObject* s, const nlohmann::json& d) {
-                              HS_BIND_IN(c, b, s, d, plant_img, plant_txt, coin_txt, lock_obj, plant_btn, lock_btn);
-                            });
+  // List cells: their fields are nodes below the cell's own object.
+  eng::RegisterBound<SubPlantObj>("SubPlantObj", [](SubPlantObj& c, eng::Binder& b, const nlohmann::json& d) {
+    HS_BIND_IN(c, b, c.Owner(), d, plant_img, plant_txt, coin_txt, lock_obj, plant_btn, lock_btn);
+  });
   RegisterPanelType<PlantPanel, PlantPanelCtrl>("PlantPanelCtrl",
                                                 [](PlantPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
                                                   HS_BIND(c, b, d, plant_sv, close_btn, Content);
@@ -59,10 +43,9 @@ void RegisterPlanting() {
 }
 
 void RegisterOrders() {
-  RegisterCell<SubOrderObj>("SubOrderObj",
-                            [](SubOrderObj& c, eng::Binder& b, eng::SceneObject* s, const nlohmann::json& d) {
-                              HS_BIND_IN(c, b, s, d, icon_img, name_txt, progress_sldr, order_btn, btn_txt);
-                            });
+  eng::RegisterBound<SubOrderObj>("SubOrderObj", [](SubOrderObj& c, eng::Binder& b, const nlohmann::json& d) {
+    HS_BIND_IN(c, b, c.Owner(), d, icon_img, name_txt, progress_sldr, order_btn, btn_txt);
+  });
   RegisterPanelType<OrderDetailPanel, OrderDetailPanelCtrl>(
       "OrderDetailPanelCtrl", [](OrderDetailPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
         HS_BIND(c, b, d, close_btn, title_txt, reward_txt, objList, root, bottom);

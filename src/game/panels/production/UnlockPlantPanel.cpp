@@ -4,10 +4,10 @@
 #include "game/analytics/GlobalDrop.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
 #include "game/panels/production/ProductionGuide.h"
-#include "game/panels/production/ProductionNet.h"
 #include "game/sdk/AdTypes.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
@@ -18,24 +18,19 @@ void UnlockPlantPanelCtrl::Init(BaseUI* baseui) {
 }
 
 void UnlockPlantPanel::Init(UIControl* ctrl, UIParameterPtr) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<UnlockPlantPanelCtrl*>(ctrl);
+  mCtrl = Adopt<UnlockPlantPanelCtrl>(ctrl);
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->confirm_btn->onClick.AddListener([this] { WatchVideo(); });
 }
 
 void UnlockPlantPanel::WatchVideo() {
-  Global::LoadAndShowAdv(
-      10,
-      [this, token = life.Get()](bool flag) {
-        if (!token.expired()) {
-          VideoResult(flag);
-        } else if (flag) {
-          RequestUnlock();  // the video was watched: the player gets the plot
-        }
-      },
-      false, EAdType::Reward);
+  Global::LoadAndShowAdv(10,
+                         Guard([this](bool flag) { VideoResult(flag); },
+                               [](bool flag) {
+                                 if (flag) RequestUnlock();  // the video was watched: the player gets the plot
+                               }),
+                         false, EAdType::Reward);
 }
 
 void UnlockPlantPanel::VideoResult(bool flag) {
@@ -59,7 +54,7 @@ void UnlockPlantPanel::SucessCallBack() {
 void UnlockPlantPanel::RequestUnlock() {
   ProduceListRequest req;
   req.type = 1;
-  production::Post<LandListResponse>(NetConst::LAND_LISTS_UNLOCK, req, [](const LandListResponse& r) {
+  net::Post<LandListResponse>(NetConst::LAND_LISTS_UNLOCK, req, [](const LandListResponse& r) {
     Global::ShowCommonTips("解锁土地成功");
     Global::ShowCommonEffs(0, 0, r.golden);
     Global::CurrencyChangeDrop("RewardedVideo_unlock_land", 0, 0, r.golden);

@@ -1,7 +1,6 @@
 #pragma once
 // Unlocking the next locked plot by watching a rewarded video.
 #include "engine/core/Ref.h"
-#include "game/panels/production/PanelLife.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 
@@ -28,7 +27,4 @@ class UnlockPlantPanel : public BaseUI {
   void SucessCallBack();
   // The plot unlock itself; also sent when a watched video ends after the panel has gone.
   static void RequestUnlock();
-
- private:
-  PanelLife life;
 };

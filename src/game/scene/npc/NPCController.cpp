@@ -3,20 +3,15 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/WidgetHelpers.h"
 #include "game/analytics/GlobalDrop.h"
-#include "game/core/CoroutineMgr.h"
 #include "game/core/WaitForSecondsCache.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/resource/PoolManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/ui/Global.h"
-
-namespace {
-void Show(const eng::Ref<eng::SceneObject>& obj, bool on) {
-  if (obj && obj->ActiveSelf() != on) obj->SetActive(on);
-}
-}  // namespace
 
 void NPCController::InitNPC(bool left, float speed, bool buy, float time) {
   isLeft = left;
@@ -63,11 +58,11 @@ void NPCController::Update() {
     const float step = moveSpeed * static_cast<float>(eng::Time::deltaTime());
     t.localPosition = {t.localPosition.x + moveDir.x * step, t.localPosition.y + moveDir.y * step,
                        t.localPosition.z + moveDir.z * step};
-    Show(walkAnimObj, true);
-    Show(buyAnimObj, false);
+    eng::Show(walkAnimObj, true);
+    eng::Show(buyAnimObj, false);
   } else {
-    Show(buyAnimObj, true);
-    Show(walkAnimObj, false);
+    eng::Show(buyAnimObj, true);
+    eng::Show(walkAnimObj, false);
   }
 }
 
@@ -108,14 +103,12 @@ void NPCController::EndBuy() {
   for (const auto& o : buyOverEvent) o();
   if (eng::SceneObject* ring = RingHolder()) ring->SetActive(false);
   // The figure may be back in the pool when the answer comes: nothing here refers to it.
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpGetConnectEx<NPCRewardResponse>(NetConst::NPC_REWARD, [](const NPCRewardResponse& r) {
-        eng::Log::Message("NPC购买完毕");
-        Global::ShowCommonEffs(r.reward, r.copper_coin, 0);
-        Global::CurrencyChangeDrop("booth_reward", r.reward, r.copper_coin, 0);
-        GameManager::Instance()->UpdateUserdata(nullptr);
-      }));
+  net::Get<NPCRewardResponse>(NetConst::NPC_REWARD, [](const NPCRewardResponse& r) {
+    eng::Log::Message("NPC购买完毕");
+    Global::ShowCommonEffs(r.reward, r.copper_coin, 0);
+    Global::CurrencyChangeDrop("booth_reward", r.reward, r.copper_coin, 0);
+    GameManager::Instance()->UpdateUserdata(nullptr);
+  });
 }
 
 void NPCController::Leave() {

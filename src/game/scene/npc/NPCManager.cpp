@@ -7,10 +7,10 @@
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
 #include "game/config/loader/DataManager.h"
-#include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
 #include "game/core/WaitForSecondsCache.h"
 #include "game/core/resource/PoolManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/scene/npc/NPCController.h"
@@ -41,9 +41,7 @@ void NPCManager::StartGenerateNPC() {
     StartGenerateNPCTrue();
     return;
   }
-  if (!courtyardDataResponse)
-    CoroutineMgr::Instance()->StartCoroutine(
-        EWorkType::Net, NetTools::HttpGetConnectEx<CourtyardDataResponse>(NetConst::COURTYARDS_LIST));
+  if (!courtyardDataResponse) net::Get<CourtyardDataResponse>(NetConst::COURTYARDS_LIST);
   if (!sheshiConfig)
     DataManager::Instance()->GetGameConfig<CSheshiConfig>([this](const CSheshiConfig& t) { SheshiConfigCallBack(t); });
 }

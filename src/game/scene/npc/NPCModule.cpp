@@ -19,23 +19,13 @@ void RegisterNPC() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::ComponentRegistry::Register(
-      "NPCController",
-      [](eng::SceneObject& obj, const nlohmann::json& data, eng::BuildContext& ctx) -> eng::Component* {
-        auto* npc = obj.AddComponent<NPCController>();
-        eng::Ref<NPCController> ref(npc);
-        ctx.AfterBuild([ref, data](eng::Binder& b) {
-          NPCController* c = ref.Get();
-          if (!c) return;
-          eng::SceneObject* root = c->Owner();
-          HS_BIND_IN(*c, b, root, data, walkAnimObj, buyAnimObj, fillSprite);
-          if (c->fillSprite && !c->fillSprite->Owner()->Parent())
-            b.Fail("fillSprite", "the ring needs a holder node above it");
-          c->renderers.clear();
-          CollectSprites(root, c->renderers);
-        });
-        return npc;
-      });
+  eng::RegisterBound<NPCController>("NPCController", [](NPCController& c, eng::Binder& b, const nlohmann::json& data) {
+    eng::SceneObject* root = c.Owner();
+    HS_BIND_IN(c, b, root, data, walkAnimObj, buyAnimObj, fillSprite);
+    if (c.fillSprite && !c.fillSprite->Owner()->Parent()) b.Fail("fillSprite", "the ring needs a holder node above it");
+    c.renderers.clear();
+    CollectSprites(root, c.renderers);
+  });
   MainSceneLogic::StartGenerateNPC = [] { NPCManager::Instance()->StartGenerateNPC(); };
   MainSceneLogic::StopGenerateNPC = [] { NPCManager::Instance()->StopGenerateNPC(); };
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The one way game code sends a request: started in the Net work group, the answer decoded into T,
+// handed to `onAnswer` and then broadcast on the event bus; `onFail` gets transport failures.
+// A panel passes its callbacks through its Guard, so an answer after the close does nothing:
+//   net::Get<LandCropListResponse>(NetConst::LAND_CROP_LISTS, Guard([this](const auto& r) { Show(r); }));
+#include <utility>
+
+#include "game/core/CoroutineMgr.h"
+#include "game/net/NetTools.h"
+
+namespace net {
+
+template <class T>
+void Get(const char* path, NetCallback<T> onAnswer = nullptr, NetFailCallback onFail = nullptr) {
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpGetConnectEx<T>(path, std::move(onAnswer), std::move(onFail)));
+}
+
+template <class T, class Request>
+requires rec::IsRecordV<Request>
+void Post(const char* path, const Request& request, NetCallback<T> onAnswer = nullptr,
+          NetFailCallback onFail = nullptr) {
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpPostConnectEx<T>(path, request, std::move(onAnswer), std::move(onFail)));
+}
+
+}  // namespace net
