@@ -1,13 +1,15 @@
 #include "game/panels/rewards/SurprisePanel.h"
 
+#include <functional>
+
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/core/launch/GameManager.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
-#include "game/panels/rewards/RewardsNet.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
@@ -16,30 +18,27 @@
 namespace {
 // The claim after a watched video; sent even when the panel has gone meanwhile, since the video
 // was watched.
-void Claim(int type, std::weak_ptr<void> panel, SurprisePanel* self) {
+// `settle` and `close` are the panel's guarded steps and do nothing once it has gone.
+void Claim(int type, std::function<void()> settle, std::function<void()> close) {
   SurpriseRequest req;
   req.jingxi_type = type;
-  auto settle = [panel, self] {
-    if (!panel.expired()) self->watching = false;
-  };
-  rewards::Post<SurpriseResponse>(
+  net::Post<SurpriseResponse>(
       NetConst::GAIN_SUR_REWARD, req,
-      [type, panel, settle](const SurpriseResponse& r) {
+      [type, settle, close](const SurpriseResponse& r) {
         settle();
         Global::ShowCommonTips("领取红包成功");
         Global::ShowCommonEffs(r.reward, 0, r.golden);
         Global::CurrencyChangeDrop(SurprisePanel::DropKey(type), r.reward, 0, r.golden);
         GameManager::Instance()->UpdateUserdata(nullptr);
-        if (!panel.expired()) UIManager::Instance()->CloseUI(SurprisePanel::kPanelName);
+        close();
       },
       [settle](const std::string&) { settle(); });
 }
 }  // namespace
 
 void SurprisePanel::Init(UIControl* ctrl, UIParameterPtr param) {
-  uIControl = ctrl;
-  mCtrl = dynamic_cast<SurprisePanelCtrl*>(ctrl);
-  if (auto* p = dynamic_cast<SurpriseParameter*>(param.get())) jingxiType = p->jingxiType;
+  mCtrl = Adopt<SurprisePanelCtrl>(ctrl);
+  if (auto* p = ParamAs<SurpriseParameter>(param)) jingxiType = p->jingxiType;
   NorvRNative::Instance()->SSTrack("harvest_surprised_crop_click");
   if (!mCtrl) return;
   // The rays behind the chest turn slowly while the panel is open; the tween dies with them.
@@ -57,13 +56,14 @@ void SurprisePanel::OpenJingXiCallBack() {
   const int type = jingxiType;
   Global::LoadAndShowAdv(
       AdId(type),
-      [this, type, panel = Life()](bool flag) {
+      [type, settle = std::function<void()>(Guard([this] { watching = false; })),
+       close = std::function<void()>(Guard([] { UIManager::Instance()->CloseUI(kPanelName); }))](bool flag) {
         if (!flag) {
-          if (!panel.expired()) watching = false;
+          settle();
           Global::ShowCommonTips("加载广告失败");
           return;
         }
-        Claim(type, panel, this);
+        Claim(type, settle, close);
       },
       false, EAdType::Reward);
 }
