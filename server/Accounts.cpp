@@ -44,7 +44,7 @@ void Server::Impl::Login(const httplib::Request& req, httplib::Response& res) {
   int64_t now = clock.NowMs();
   int64_t real = GameClock::RealNowMs();
   json out;
-  store.Transact(true, [&](StoreTx& tx) {
+  store->Transact(true, [&](StoreTx& tx) {
     auto p = tx.LoadPlayer(uid);
     Player player = p ? *p : game::NewPlayer(data, uid, now, clock.DayOf(now));
     game::Rollover(data, player, clock.DayOf(now));
@@ -88,7 +88,7 @@ void Server::Impl::Withdrawal(const httplib::Request& req, httplib::Response& re
   if (order.empty()) throw BadRequest("order_id must not be empty");
   int64_t now = clock.NowMs();
   json out;
-  store.Transact(true, [&](StoreTx& tx) {
+  store->Transact(true, [&](StoreTx& tx) {
     auto p = tx.LoadPlayer(uid);
     if (!p) throw Refusal{kUnknown, "没有这个玩家"};
     auto done = tx.GetPayout(order);
@@ -120,7 +120,7 @@ void Server::Impl::CancelAccount(const httplib::Request& req, httplib::Response&
   int uid = body.Int("uid");
   VerifySdkToken(uid, body.Text("access_token", 1024));
   bool deleted = false;
-  store.Transact(true, [&](StoreTx& tx) {
+  store->Transact(true, [&](StoreTx& tx) {
     deleted = tx.LoadPlayer(uid, kNoParts).has_value();
     // Nobody is left to pay or to give a held amount back to.
     for (auto& [order, payout] : tx.HeldPayouts(uid)) tx.SetPayoutState(order, kPayoutRefused);
@@ -144,7 +144,7 @@ void Server::Impl::Avatar(const httplib::Request& req, httplib::Response& res) {
 }
 
 void Server::Impl::Wipe(const httplib::Request& req, httplib::Response& res) {
-  store.Transact(true, [&](StoreTx& tx) { tx.DeletePlayer(Authenticate(req, tx)); });
+  store->Transact(true, [&](StoreTx& tx) { tx.DeletePlayer(Authenticate(req, tx)); });
   Success(res, Kind::Enveloped, json::object());
 }
 }  // namespace hsrv

@@ -20,13 +20,13 @@ void Server::Impl::ConfigureDev() {
   http.Post("/dev/clock", local([this, clockAnswer](const httplib::Request& q, httplib::Response& s) {
               json j = ParseBody(q);
               if (j.contains("advance_seconds"))
-                clock.SetOffsetSeconds(clock.OffsetSeconds() + Body(j).Int("advance_seconds"));
+                clock.AdvanceSeconds(Body(j).Int("advance_seconds"));
               else
                 clock.SetOffsetSeconds(Body(j).Int("offset_seconds"));
               clockAnswer(s);
             }));
   http.Post("/dev/reset", local([this](const httplib::Request&, httplib::Response& s) {
-              store.ResetAll();
+              store->ResetAll();
               clock.SetOffsetSeconds(0);
               Success(s, Kind::Enveloped, json::object());
             }));
@@ -34,7 +34,7 @@ void Server::Impl::ConfigureDev() {
              auto uid = ParseId(q.get_param_value("uid"));
              if (!uid) throw BadRequest("uid parameter needed");
              std::optional<Player> p;
-             store.Transact(false, [&](StoreTx& tx) { p = tx.LoadPlayer(*uid); });
+             store->Transact(false, [&](StoreTx& tx) { p = tx.LoadPlayer(*uid); });
              if (!p) throw Refusal{kUnknown, "no such player"};
              Success(s, Kind::Enveloped, DumpPlayer(*p));
            }));
@@ -44,7 +44,7 @@ void Server::Impl::ConfigureDev() {
               Body body(j);
               int uid = body.Int("uid");
               json out;
-              store.Transact(true, [&](StoreTx& tx) {
+              store->Transact(true, [&](StoreTx& tx) {
                 auto p = tx.LoadPlayer(uid);
                 if (!p) throw Refusal{kUnknown, "no such player"};
                 if (j.contains("reward")) p->reward += body.Int("reward");

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "server/Store.h"
+
 namespace hsrv {
 GameClock::GameClock(const std::string& timeZone) {
   // One zone per process: the C library's local time follows TZ.
@@ -24,7 +26,31 @@ int64_t GameClock::RealNowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t GameClock::NowMs() const { return RealNowMs() + offsetMs_.load(); }
+int64_t GameClock::NowMs() const { return RealNowMs() + OffsetMs(); }
+
+namespace {
+const std::string kOffsetName = "clock_offset_ms";
+}
+
+int64_t GameClock::OffsetMs() const {
+  if (!shared_) return offsetMs_.load();
+  int64_t v = 0;
+  shared_->Transact(false, [&](StoreTx& tx) { v = tx.GetShared(kOffsetName).value_or(0); });
+  return v;
+}
+
+void GameClock::AdvanceSeconds(int64_t seconds) {
+  if (!shared_) {
+    offsetMs_ += seconds * 1000;
+    return;
+  }
+  shared_->Transact(true, [&](StoreTx& tx) { offsetMs_ = tx.AddShared(kOffsetName, seconds * 1000); });
+}
+
+void GameClock::SetOffsetSeconds(int64_t seconds) {
+  offsetMs_ = seconds * 1000;
+  if (shared_) shared_->Transact(true, [&](StoreTx& tx) { tx.PutShared(kOffsetName, seconds * 1000); });
+}
 
 int GameClock::DayOf(int64_t ms) const {
   // localtime_r takes the C library's time-zone lock, which every worker would queue on; each thread

@@ -11,11 +11,13 @@ struct Slot {  // a plot (ids 101…) or a cooker (ids 201…)
   bool unlocked = false;
   int item = 0;       // crop growing or dish cooking, 0 when empty
   int64_t endMs = 0;  // when it is ripe or done
+  bool operator==(const Slot&) const = default;
 };
 
 struct TaskProgress {
   int num = 0;
   int state = 0;  // 0 under way, 1 reward ready, 2 reward taken
+  bool operator==(const TaskProgress&) const = default;
 };
 
 // The parts of a player kept apart from the main record; a read that needs few of them loads few.
@@ -72,5 +74,6 @@ struct Player {
   int64_t heldPayouts = 0;            // withdrawals awaiting review (read with the withdrawals, never saved)
 
   unsigned loaded = kAllParts;  // parts read from the store; only a whole player may be saved
+  bool operator==(const Player&) const = default;
 };
 }  // namespace hsrv

@@ -5,7 +5,6 @@
 
 #include "server/Game.h"
 #include "server/Settings.h"
-#include "server/SqliteStore.h"
 
 namespace hsrv {
 namespace {
@@ -84,7 +83,8 @@ int RunReviewCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
   }
   try {
-    SqliteStore store(settings.db, settings.syncFull);
+    auto opened = OpenStore(settings);
+    Store& store = *opened;
     if (!decide) {
       ListHeldPayouts(store, out);
       return 0;

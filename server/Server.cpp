@@ -84,10 +84,12 @@ Server::Impl::Impl(const Settings& s)
       data(s.data),
       clock(s.timeZone),
       secret(ReadSecret(s.tokenSecret)),
-      store(s.db, s.syncFull),
+      store(OpenStore(s)),
       http(s.cert.c_str(), s.key.c_str()) {
   if (!http.is_valid()) throw std::runtime_error("cannot use the certificate " + s.cert + " and key " + s.key);
   Log::SetQuiet(s.quiet);
+  if (s.dev) clock.ShareThrough(store.get());
+  Log::Message("store: " + store->Describe());
   Configure();
 }
 
@@ -185,7 +187,7 @@ void Server::Impl::HandlePlayer(const Route& r, const httplib::Request& req, htt
     int64_t now = clock.NowMs();
     int today = clock.DayOf(now);
     json out;
-    store.Transact(r.write, [&](StoreTx& tx) {
+    store->Transact(r.write, [&](StoreTx& tx) {
       int64_t uid = Authenticate(req, tx);
       auto p = tx.LoadPlayer(uid, r.write ? kAllParts : r.parts);
       if (!p) throw Unauthorized{"登录已失效，请重新登录"};
@@ -239,6 +241,6 @@ int Server::Bind() {
 void Server::Serve() { impl_->http.listen_after_bind(); }
 void Server::Stop() { impl_->http.stop(); }
 GameClock& Server::Clock() { return impl_->clock; }
-Store& Server::PlayerStore() { return impl_->store; }
+Store& Server::PlayerStore() { return *impl_->store; }
 const GameData& Server::Data() { return impl_->data; }
 }  // namespace hsrv

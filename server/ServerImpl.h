@@ -11,7 +11,7 @@
 #include "server/GameData.h"
 #include "server/Log.h"
 #include "server/Server.h"
-#include "server/SqliteStore.h"
+#include "server/Store.h"
 
 namespace hsrv {
 constexpr size_t kMaxBody = 64 * 1024;
@@ -42,7 +42,7 @@ struct Server::Impl {
   GameData data;
   GameClock clock;
   std::string secret;
-  SqliteStore store;
+  std::unique_ptr<Store> store;
   httplib::SSLServer http;
   int port = 0;
 

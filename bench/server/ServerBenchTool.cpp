@@ -1,7 +1,9 @@
 // server_bench_tool bare CERT KEY PORT_FILE THREADS
 //   a cpp-httplib HTTPS endpoint answering a constant body, configured like the game server
-// server_bench_tool seed PORT CA SECRET_FILE PLAYERS LUA_OUT
-//   logs PLAYERS players in and writes a wrk script that spreads requests over their sessions
+// server_bench_tool seed PORT CA SECRET_FILE READ_PLAYERS WRITE_ROUNDS READ_LUA WRITE_LUA
+//   logs players in and writes two wrk scripts that spread requests over their sessions: the read
+//   (GET /operate/wechat_user, READ_PLAYERS players) and the write mix (plant, harvest, sell,
+//   heartbeat in turn; 256 players for each of WRITE_ROUNDS rounds)
 #include <httplib.h>
 
 #include <csignal>
@@ -24,21 +26,79 @@ int Bare(const std::string& cert, const std::string& key, const std::string& por
   const std::string body =
       R"({"status":200,"message":"success","data":{"uid":1,"reward":0,"copper_coin":500,"golden":0}})";
   svr.Get(".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+  svr.Post(".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
   int port = svr.bind_to_any_port("127.0.0.1");
   std::ofstream(portFile) << port << "\n";
   svr.listen_after_bind();
   return 0;
 }
 
-int Seed(int port, const std::string& ca, const std::string& secretFile, int players, const std::string& out) {
+// Shared by both scripts: wrk's threads take players apart (thread t serves players t, t+T, …), and
+// an answer that is not a success is counted and reported at the end.
+// wrk's arguments after --: its thread count and, for the write mix, the round (each round has
+// players of its own, so a round never finds the plots a previous one left sown).
+const char* kLuaCommon = R"(local threads = {}
+setup = function(thread)
+  table.insert(threads, thread)
+  thread:set("tid", #threads)
+end
+init = function(args)
+  nthreads = tonumber(args[1]) or 1
+  round = tonumber(args[2]) or 0
+  failed = 0
+  n = -1  -- wrk asks each thread for one request up front that it never sends
+end
+local function headers(p)
+  return {["userId"] = p[1], ["Authorization"] = "Bearer " .. p[2], ["productId"] = "10001",
+    ["channel"] = "other", ["versions"] = "1.0.0", ["Content-Type"] = "application/json"}
+end
+response = function(status, hdrs, body)
+  if status ~= 200 or not string.find(body, '"status":200', 1, true) then failed = failed + 1 end
+end
+done = function(summary, latency, requests)
+  local total = 0
+  for _, t in ipairs(threads) do total = total + t:get("failed") end
+  io.write("failed answers: " .. total .. "\n")
+end
+)";
+
+// Each player's requests go round the mix; one player is asked again only after every other player
+// of its thread was, so its previous request has long been answered.
+const char* kLuaWrite = R"(local steps = {
+  {"/operate/crops", '{"crop_id":20001,"land_id":101}'},
+  {"/operate/land/gain_crop", '{"shouhuo_type":1,"shouhuo_id":101}'},
+  {"/operate/stores/crops_sell", '{"crop_id":20001,"count":1,"type":0}'},
+  {"/api/v1/wechat_user/change_info", '{"logout_time":0}'},
+}
+request = function()
+  local mine = math.floor(write_slice / nthreads)
+  local k = n % mine
+  local step = math.floor(n / mine) % #steps
+  n = n + 1
+  local p = players[read_players + round * write_slice + k * nthreads + tid]
+  return wrk.format("POST", steps[step + 1][1], headers(p), steps[step + 1][2])
+end
+)";
+
+const char* kLuaRead = R"(request = function()
+  n = n + 1
+  local p = players[(n % read_players) + 1]
+  return wrk.format("GET", "/operate/wechat_user", headers(p))
+end
+)";
+
+constexpr int kWriteSlice = 256;
+
+int Seed(int port, const std::string& ca, const std::string& secretFile, int readPlayers, int writeRounds,
+         const std::string& readOut, const std::string& writeOut) {
+  int players = readPlayers + writeRounds * kWriteSlice;
   std::ifstream in(secretFile);
   std::string secret;
   in >> secret;
   httplib::SSLClient cli("127.0.0.1", port);
   cli.set_ca_cert_path(ca.c_str());
   cli.enable_server_certificate_verification(true);
-  std::ofstream lua(out);
-  lua << "local players = {\n";
+  std::string list = "players = {\n";
   for (int i = 0; i < players; ++i) {
     int uid = 100000 + i;
     std::string body = std::to_string(uid) + "." + std::to_string(hsrv::GameClock::RealNowMs() / 1000 + 3600);
@@ -55,20 +115,11 @@ int Seed(int port, const std::string& ca, const std::string& secretFile, int pla
       return 1;
     }
     auto j = nlohmann::json::parse(res->body);
-    lua << "  {\"" << uid << "\", \"" << j["data"]["access_token"].get<std::string>() << "\"},\n";
+    list += "  {\"" + std::to_string(uid) + "\", \"" + j["data"]["access_token"].get<std::string>() + "\"},\n";
   }
-  lua << "}\n"
-         "local n = 0\n"
-         "request = function()\n"
-         "  n = n + 1\n"
-         "  local p = players[(n % #players) + 1]\n"
-         "  return wrk.format(\"GET\", \"/operate/wechat_user\", {[\"userId\"] = p[1],\n"
-         "    [\"Authorization\"] = \"Bearer \" .. p[2], [\"productId\"] = \"10001\", [\"channel\"] = \"other\",\n"
-         "    [\"versions\"] = \"1.0.0\", [\"Content-Type\"] = \"application/json\"})\n"
-         "end\n"
-         "response = function(status, headers, body)\n"
-         "  if status ~= 200 then wrk.thread:stop() end\n"
-         "end\n";
+  list += "}\nread_players = " + std::to_string(readPlayers) + "\nwrite_slice = " + std::to_string(kWriteSlice) + "\n";
+  std::ofstream(readOut) << list << kLuaCommon << kLuaRead;
+  std::ofstream(writeOut) << list << kLuaCommon << kLuaWrite;
   return 0;
 }
 }  // namespace
@@ -77,8 +128,10 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "bare" && argc == 6) return Bare(argv[2], argv[3], argv[4], std::stoi(argv[5]));
-  if (mode == "seed" && argc == 7) return Seed(std::stoi(argv[2]), argv[3], argv[4], std::stoi(argv[5]), argv[6]);
+  if (mode == "seed" && argc == 9)
+    return Seed(std::stoi(argv[2]), argv[3], argv[4], std::stoi(argv[5]), std::stoi(argv[6]), argv[7], argv[8]);
   std::fprintf(stderr,
-               "usage: server_bench_tool bare CERT KEY PORT_FILE THREADS | seed PORT CA SECRET PLAYERS LUA_OUT\n");
+               "usage: server_bench_tool bare CERT KEY PORT_FILE THREADS | seed PORT CA SECRET READ_PLAYERS "
+               "WRITE_ROUNDS READ_LUA WRITE_LUA\n");
   return 2;
 }

@@ -1,6 +1,10 @@
-// The SQLite store: every field survives a round trip, migrations move old files forward.
+// The SQLite store: every field survives a round trip, a save writes only the rows that changed,
+// writes arriving together share one commit, migrations move old files forward.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <latch>
 
 #include "TestServer.h"
 #include "server/SqliteStore.h"
@@ -105,11 +109,17 @@ TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
     store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
   }
   // Back to the first schema: no payouts, no double-sale counter.
-  Sql("DROP TABLE payouts; ALTER TABLE players DROP COLUMN double_sales; UPDATE schema_version SET version = 1;");
+  Sql("DROP TABLE payouts; DROP TABLE shared_state; ALTER TABLE players DROP COLUMN double_sales;"
+      " UPDATE schema_version SET version = 1;");
   {
     hsrv::SqliteStore store(path, false);
-    EXPECT_EQ(store.SchemaVersion(), 4);
-    store.Transact(true, [](hsrv::StoreTx& tx) { tx.PutPayout("o-1", {1, 101, 3000, 5}); });
+    EXPECT_EQ(store.SchemaVersion(), 5);
+    store.Transact(true, [](hsrv::StoreTx& tx) {
+      tx.PutPayout("o-1", {1, 101, 3000, 5});
+      tx.PutShared("n", 4);
+      EXPECT_EQ(tx.AddShared("n", 3), 7);
+      EXPECT_EQ(tx.AddShared("m", -2), -2);
+    });
     std::optional<hsrv::Player> kept;
     store.Transact(false, [&](hsrv::StoreTx& tx) { kept = tx.LoadPlayer(1); });
     ASSERT_TRUE(kept);
@@ -117,10 +127,11 @@ TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
     EXPECT_EQ(kept->doubleSales, 0);
   }
   // A file from before the review: its payouts were all paid.
-  Sql("DROP INDEX payouts_state; ALTER TABLE payouts DROP COLUMN state; UPDATE schema_version SET version = 3;");
+  Sql("DROP INDEX payouts_state; ALTER TABLE payouts DROP COLUMN state; DROP TABLE shared_state;"
+      " UPDATE schema_version SET version = 3;");
   {
     hsrv::SqliteStore store(path, false);
-    EXPECT_EQ(store.SchemaVersion(), 4);
+    EXPECT_EQ(store.SchemaVersion(), 5);
     store.Transact(false, [](hsrv::StoreTx& tx) {
       EXPECT_EQ(tx.GetPayout("o-1")->state, hsrv::kPayoutPaid);
       EXPECT_TRUE(tx.HeldPayouts(0).empty());
@@ -128,5 +139,145 @@ TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
   }
   Sql("UPDATE schema_version SET version = 99;");
   EXPECT_THROW(hsrv::SqliteStore(path, false), std::runtime_error);
+}
+
+// Counts the rows each statement kind touches, by triggers inside the file, so the store's own
+// statements are what is measured.
+class CountedWrites : public StoreFile {
+ protected:
+  void SetUp() override {
+    { hsrv::SqliteStore create(path, false); }
+    std::string sql = "CREATE TABLE writes (what TEXT);";
+    for (const char* t : {"players", "slots", "items", "crops", "facilities", "tasks", "milestones", "withdrawals"})
+      for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+        sql += std::string("CREATE TRIGGER count_") + t + "_" + op + " AFTER " + op + " ON " + t +
+               " BEGIN INSERT INTO writes VALUES ('" + t + " " + op + "'); END;";
+    Sql(sql);
+  }
+  std::multiset<std::string> TakeWrites() {
+    std::multiset<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT what FROM writes", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) out.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "DELETE FROM writes", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return out;
+  }
+};
+
+TEST_F(CountedWrites, ASaveWritesOnlyWhatChanged) {
+  hsrv::SqliteStore store(path, false);
+  store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
+  TakeWrites();
+  struct Case {
+    const char* what;
+    std::function<void(hsrv::Player&)> change;
+    std::multiset<std::string> writes;
+  };
+  const Case cases[] = {
+      {"nothing", [](hsrv::Player&) {}, {}},
+      {"a balance", [](hsrv::Player& p) { p.copperCoin += 5; }, {"players UPDATE"}},
+      {"one item count", [](hsrv::Player& p) { p.items[20001] = 7; }, {"items UPDATE"}},
+      {"a new item", [](hsrv::Player& p) { p.items[20009] = 1; }, {"items INSERT"}},
+      {"an item used up", [](hsrv::Player& p) { p.items[30001] = 0; }, {"items DELETE"}},
+      {"a plot sown",
+       [](hsrv::Player& p) {
+         p.plots[1] = {102, true, 20002, 99};
+       },
+       {"slots UPDATE"}},
+      {"a crop unlocked and a task moved",
+       [](hsrv::Player& p) {
+         p.crops.insert(20003);
+         p.tasks[1].num = 3;
+       },
+       {"crops INSERT", "tasks UPDATE"}},
+      {"a milestone, a facility, a withdrawal and the name",
+       [](hsrv::Player& p) {
+         p.milestones.erase(1);
+         p.facilities[3] = 1;
+         p.withdrawals[101] = 2;
+         p.nickname = "小红";
+       },
+       {"milestones DELETE", "facilities INSERT", "withdrawals UPDATE", "players UPDATE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hsrv::Player want;
+    store.Transact(true, [&](hsrv::StoreTx& tx) {
+      auto p = tx.LoadPlayer(1);
+      c.change(*p);
+      tx.SavePlayer(*p);
+      want = *p;
+    });
+    EXPECT_EQ(TakeWrites(), c.writes);
+    std::optional<hsrv::Player> got;
+    store.Transact(false, [&](hsrv::StoreTx& tx) { got = tx.LoadPlayer(1); });
+    ASSERT_TRUE(got);
+    std::erase_if(want.items, [](auto& kv) { return kv.second <= 0; });  // a used-up stack reads back as none
+    EXPECT_TRUE(*got == want);
+  }
+  // A player saved without being loaded first replaces whatever was stored.
+  store.Transact(true, [](hsrv::StoreTx& tx) {
+    hsrv::Player p = Sample(1);
+    p.items = {{20001, 1}};
+    tx.SavePlayer(p);
+  });
+  std::optional<hsrv::Player> got;
+  store.Transact(false, [&](hsrv::StoreTx& tx) { got = tx.LoadPlayer(1); });
+  EXPECT_EQ(got->items, (std::map<int, int64_t>{{20001, 1}}));
+}
+
+TEST_F(StoreFile, WritesArrivingDuringACommitShareTheNextOne) {
+  hsrv::SqliteStore store(path, true);
+  store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
+  auto [commits0, committed0] = store.GroupCounts();
+
+  // The first write holds the writer until every other one is queued behind it.
+  constexpr int kQueued = 12;
+  std::latch firstRunning(1), othersQueued(1);
+  std::thread first([&] {
+    store.Transact(true, [&](hsrv::StoreTx& tx) {
+      firstRunning.count_down();
+      othersQueued.wait();
+      auto p = tx.LoadPlayer(1);
+      p->copperCoin += 1;
+      tx.SavePlayer(*p);
+    });
+  });
+  firstRunning.wait();
+  std::atomic<int> ok{0}, refused{0};
+  std::vector<std::thread> others;
+  for (int i = 0; i < kQueued; ++i)
+    others.emplace_back([&, i] {
+      try {
+        store.Transact(true, [&](hsrv::StoreTx& tx) {
+          auto p = tx.LoadPlayer(1);
+          p->copperCoin += 100;
+          p->items[20001] += 1;
+          tx.SavePlayer(*p);
+          if (i == 5) throw std::runtime_error("refused halfway");  // rolled back alone
+        });
+        ++ok;
+      } catch (const std::runtime_error&) {
+        ++refused;
+      }
+    });
+  while (store.QueuedWrites() < size_t(kQueued)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  othersQueued.count_down();
+  first.join();
+  for (auto& t : others) t.join();
+
+  EXPECT_EQ(ok, kQueued - 1);
+  EXPECT_EQ(refused, 1);
+  auto [commits, committed] = store.GroupCounts();
+  EXPECT_EQ(commits - commits0, 2u) << "one commit for the first write, one for all queued behind it";
+  EXPECT_EQ(committed - committed0, uint64_t(kQueued));
+  std::optional<hsrv::Player> p;
+  store.Transact(false, [&](hsrv::StoreTx& tx) { p = tx.LoadPlayer(1); });
+  EXPECT_EQ(p->copperCoin, Sample(1).copperCoin + 1 + 100 * (kQueued - 1));
+  EXPECT_EQ(p->items[20001], Sample(1).items[20001] + kQueued - 1);
 }
 }  // namespace

@@ -144,10 +144,7 @@ class TestServer {
     if (!p) throw std::runtime_error("player not stored");
     return *p;
   }
-  void Advance(int64_t seconds) {
-    auto& c = server_->Clock();
-    c.SetOffsetSeconds(c.OffsetSeconds() + seconds);
-  }
+  void Advance(int64_t seconds) { server_->Clock().AdvanceSeconds(seconds); }
 
  private:
   fs::path dir_;
