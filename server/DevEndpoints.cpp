@@ -106,6 +106,8 @@ json Server::Impl::DumpPlayer(const Player& p) {
           {"surprise_food", p.surpriseFood},
           {"land_speed_used", p.landSpeedUsed},
           {"kitchen_speed_used", p.kitchenSpeedUsed},
+          {"customer_paid", p.customerPaid},
+          {"double_sales", p.doubleSales},
           {"offline_pending_s", p.offlinePendingS},
           {"day", p.day}};
 }

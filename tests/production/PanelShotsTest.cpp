@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/UICircularScrollView.h"
+#include "game/core/EventManager.h"
 #include "game/core/launch/ToolUI.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
 #include "game/panels/production/OrderCompletePanel.h"
@@ -13,8 +14,12 @@
 #include "game/panels/production/PlantAcceleratePanel.h"
 #include "game/panels/production/PlantListUnlockPanel.h"
 #include "game/panels/production/PlantPanel.h"
+#include "game/panels/production/StoreSellPanel.h"
 #include "game/panels/production/SubPlantObj.h"
+#include "game/panels/production/SubWarehouseObj.h"
 #include "game/panels/production/UnlockPlantPanel.h"
+#include "game/panels/production/WareHousePanel.h"
+#include "game/panels/production/YardMangePanel.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanelFunction.h"
 #include "game/scene/MainSceneLogic.h"
@@ -223,6 +228,45 @@ TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {
   Shot("MainPanel_night");
   World()->SwitchDay();
   w->RunFrames(90);
+}
+
+TEST_P(HomesteadPanelShots, WarehouseSellAndCourtyard) {
+  // A warehouse with a little of everything, fetched again as the game would after a harvest.
+  w->Dev("POST", "/dev/grant",
+         {{"uid", std::stoi(w->Uid())},
+          {"items", {{"20001", 12}, {"20002", 6}, {"20003", 4}, {"20004", 9}, {"30001", 2}, {"30003", 1}}}});
+  auto* house = Open<WareHousePanel>();
+  ASSERT_NE(house, nullptr);
+  ASSERT_TRUE(w->RunUntil([&] { return house->plantList.size() == 4 && house->cookList.size() == 2; }));
+  w->RunFrames(30);
+  ExpectLabelsOnScreen(house);
+  Shot("WareHousePanel");
+
+  SubWarehouseObj* corn = nullptr;
+  for (auto [i, cell] : house->mCtrl->item_sv->VisibleCells())
+    if (house->plantList.at(static_cast<size_t>(i)).item_id == 20002) corn = cell->GetComponent<SubWarehouseObj>();
+  ASSERT_NE(corn, nullptr);
+  ASSERT_TRUE(hstest::Click(corn->sell_btn.Get()));
+  auto* sell = w->WaitPanel<StoreSellPanel>();
+  ASSERT_NE(sell, nullptr);
+  ASSERT_TRUE(w->RunUntil([] { return UIManager::Instance()->IsShowPanel<StoreSellPanel>(); }));
+  ASSERT_TRUE(hstest::Click(sell->mCtrl->sub_btn.Get()));
+  w->RunFrames(30);
+  ExpectLabelsOnScreen(sell);
+  Shot("StoreSellPanel");
+  Close("StoreSellPanel");
+  Close("WareHousePanel");
+
+  auto* yard = Open<YardMangePanel>();
+  ASSERT_NE(yard, nullptr);
+  // Facilities at several levels, one at the top.
+  CourtyardDataResponse state;
+  state.list = {{103, 3}, {205, 5}, {302, 2}, {410, 10}, {501, 1}};
+  EventManager::SprotoBroadcastMessage(state);
+  w->RunFrames(30);
+  ExpectLabelsOnScreen(yard);
+  Shot("YardMangePanel");
+  Close("YardMangePanel");
 }
 
 // The world's piggy-bank glow sits on the piggy-bank button, and each plot's bubble right above its

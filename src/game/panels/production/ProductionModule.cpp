@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UICircularScrollView.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
 #include "game/panels/production/OrderCompletePanel.h"
@@ -12,8 +13,12 @@
 #include "game/panels/production/PlantAcceleratePanel.h"
 #include "game/panels/production/PlantListUnlockPanel.h"
 #include "game/panels/production/PlantPanel.h"
+#include "game/panels/production/StoreSellPanel.h"
 #include "game/panels/production/SubPlantObj.h"
+#include "game/panels/production/SubWarehouseObj.h"
 #include "game/panels/production/UnlockPlantPanel.h"
+#include "game/panels/production/WareHousePanel.h"
+#include "game/panels/production/YardMangePanel.h"
 #include "game/scene/npc/NPCModule.h"
 #include "game/ui/PanelRegistry.h"
 
@@ -60,6 +65,31 @@ void RegisterOrders() {
       });
 }
 
+void RegisterWarehouse() {
+  eng::RegisterBound<SubWarehouseObj>("SubWarehouseObj",
+                                      [](SubWarehouseObj& c, eng::Binder& b, const nlohmann::json& d) {
+                                        HS_BIND_IN(c, b, c.Owner(), d, icon_img, count_txt, sell_btn);
+                                      });
+  RegisterPanelType<WareHousePanel, WareHousePanelCtrl>(
+      "WareHousePanelCtrl", [](WareHousePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, item_sv, plant_tog, product_tog, plantbtn_txt, productbtn_txt, close_btn, empty_obj);
+      });
+  RegisterPanelType<StoreSellPanel, StoreSellPanelCtrl>("StoreSellPanelCtrl", [](StoreSellPanelCtrl& c, eng::Binder& b,
+                                                                                 const nlohmann::json& d) {
+    HS_BIND(c, b, d, close_btn, sub_btn, add_btn, sell_btn, advSell_btn, icon_img, sellNum_txt, totalNum_txt, name_txt);
+  });
+}
+
+void RegisterCourtyard() {
+  eng::RegisterBound<SubYardObj>("SubYardObj", [](SubYardObj& c, eng::Binder& b, const nlohmann::json& d) {
+    HS_BIND_IN(c, b, c.Owner(), d, icon_img, title_txt, des_txt, coin_txt, upgrade_btn);
+  });
+  RegisterPanelType<YardMangePanel, YardMangePanelCtrl>(
+      "YardMangePanelCtrl", [](YardMangePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, title_txt, objList);
+      });
+}
+
 }  // namespace
 
 void RegisterProduction() {
@@ -68,5 +98,7 @@ void RegisterProduction() {
   done = true;
   RegisterPlanting();
   RegisterOrders();
+  RegisterWarehouse();
+  RegisterCourtyard();
   RegisterNPC();
 }
