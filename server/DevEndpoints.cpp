@@ -47,6 +47,8 @@ void Server::Impl::ConfigureDev() {
               store->Transact(true, [&](StoreTx& tx) {
                 auto p = tx.LoadPlayer(uid);
                 if (!p) throw Refusal{kUnknown, "no such player"};
+                // Today's counters are set for today, not wiped by the player's next request.
+                game::Rollover(data, *p, clock.DayOf(clock.NowMs()));
                 if (j.contains("reward")) p->reward += body.Int("reward");
                 if (j.contains("copper_coin")) p->copperCoin += body.Int("copper_coin");
                 if (j.contains("golden")) p->golden += body.Int("golden");
@@ -59,6 +61,16 @@ void Server::Impl::ConfigureDev() {
                 if (j.contains("clock_in_day")) p->clockInDay = std::max(0, body.Int("clock_in_day"));
                 if (j.contains("land_speed_used")) p->landSpeedUsed = std::max(0, body.Int("land_speed_used"));
                 if (j.contains("kitchen_speed_used")) p->kitchenSpeedUsed = std::max(0, body.Int("kitchen_speed_used"));
+                if (j.contains("tasks")) {
+                  if (!j["tasks"].is_object()) throw BadRequest("tasks must map task ids to {num, state}");
+                  for (auto& [id, t] : j["tasks"].items()) {
+                    auto task = ParseId(id);
+                    if (!task || !p->tasks.count(int(*task)) || !t.is_object())
+                      throw BadRequest("tasks: unknown task " + id + " or a bad entry");
+                    Body entry(t);
+                    p->tasks[int(*task)] = {entry.Int("num"), std::clamp(entry.Int("state"), 0, 2)};
+                  }
+                }
                 if (j.contains("items")) {
                   if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
                   for (auto& [id, n] : j["items"].items()) {

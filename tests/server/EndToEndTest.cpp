@@ -353,6 +353,41 @@ TEST_F(EndToEnd, DailyTasksClockInAndTheNextDay) {
   EXPECT_EQ(server.Stored(4242).clockInDay, 1);  // kept across days
 }
 
+TEST_F(EndToEnd, TheVideoTaskPaysPerVideoUpToItsDailyCount) {
+  int64_t reward = server.Stored(4242).reward;
+  for (int watched = 1; watched <= 10; ++watched) {
+    json answer = Ok(me->Post("/operate/user_task", {{"task", 1}}));
+    EXPECT_EQ(answer["reward"], 100);
+    EXPECT_EQ(answer["list"][0]["num"], watched);
+    EXPECT_EQ(answer["list"][0]["state"], watched < 10 ? 1 : 2) << watched;
+  }
+  EXPECT_EQ(server.Stored(4242).reward, reward + 1000);
+  ExpectRefused(me->Post("/operate/user_task", {{"task", 1}}));  // ten a day
+  EXPECT_EQ(server.Stored(4242).reward, reward + 1000);
+  server.Advance(86400);
+  json next = Ok(me->Get("/operate/user_task"))["list"][0];
+  EXPECT_EQ(next["state"], 1);
+  EXPECT_EQ(next["num"], 0);
+}
+
+TEST_F(EndToEnd, AWaitingSurpriseIsNotDrawnAgainUntilItIsOpened) {
+  Seed([](hsrv::Player& p) {
+    p.guideStartId = -1;  // surprises come once the tutorial is over
+    p.surpriseCrop = 1;
+  });
+  const int64_t luck = server.Stored(4242).cropLuckTimes;
+  for (int i = 0; i < 20; ++i) {
+    Ok(me->Post("/operate/crops", {{"crop_id", 20005}, {"land_id", 101}}));
+    server.Advance(3600);
+    EXPECT_EQ(Ok(me->Post("/operate/land/gain_crop", {{"shouhuo_type", 1}, {"shouhuo_id", 101}}))["if_jing_xi"], false);
+  }
+  EXPECT_EQ(server.Stored(4242).cropLuckTimes, luck);
+  // The dish surprise is a kind of its own: none waits, so there is nothing to open.
+  ExpectRefused(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 2}}));
+  Ok(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 1}}));
+  EXPECT_EQ(server.Stored(4242).surpriseCrop, 0);
+}
+
 TEST_F(EndToEnd, OfflineRewardFromTheLastHeartbeat) {
   Reply beat = me->Post("/api/v1/wechat_user/change_info", {{"logout_time", 1700000000}});
   EXPECT_EQ(beat.http, 200);
