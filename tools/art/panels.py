@@ -1,9 +1,9 @@
 """Panel illustrations (assets/UI/Art/) and a few panel pieces: gift box, piggy bank, surprise
 chest, offline earnings, wallet, cookers, speed-up, plot unlock, network error, coin pile, big red
-packet, avatar frame, clock-in stamp, order strip."""
+packet, avatar frame, clock-in stamp, order strip, the daily task badges and the clock-in day badge."""
 import math
 
-from artlib import FONT_TITLE, Canvas, P, emoji, outlined, paste_center, rng, save, shadowed, text_img
+from artlib import FONT_TITLE, Canvas, P, col, emoji, mix, outlined, paste_center, rng, save, shadowed, text_img
 from icons import draw_coin, draw_hongbao, draw_padlock, draw_speedup, draw_yuanbao
 from PIL import Image
 from world import plot_soil, rays, sparkle
@@ -508,8 +508,45 @@ def order_strip():
     return shadowed(cv.pil(), 0, 4, 4, opacity=0.3)
 
 
+# Daily tasks by id: what the player does, and the badge colour.
+TASKS = {1: ("📺", "#6CC8FF"), 2: ("🌾", "#9AE06A"), 3: ("🌱", "#79C24A"), 4: ("📋", "#FFB347"),
+         5: ("🍳", "#FF7A5A"), 6: (None, "#FFD445"), 7: ("🍲", "#F4B26A"), 8: ("⚡", "#B58CFF")}
+
+
+def task_badge(em, color, size=96):
+    """A daily task's badge: a round coloured tile with the task's glyph."""
+    cv = Canvas(size, size)
+    m = 6
+    cv.ellipse(size / 2, size / 2 + 3, size / 2 - m, size / 2 - m)
+    cv.paint(mix(color, "#000000", 0.25))
+    cv.ellipse(size / 2, size / 2, size / 2 - m, size / 2 - m)
+    cv.paint(cv.lin(0, m, 0, size - m, [(0, mix(color, "#FFFFFF", 0.35)), (1, col(color))]), INK, 4)
+    cv.ellipse(size / 2, size * 0.3, size * 0.26, size * 0.1)
+    cv.paint((1, 1, 1, 0.35))
+    img = cv.pil()
+    glyph = emoji(em, int(size * 0.52)) if em else draw_coin(int(size * 0.5))  # selling earns coins
+    paste_center(img, glyph, size / 2, size / 2 + 1)
+    return shadowed(img, 0, 3, 3, opacity=0.3)
+
+
+def clock_day_badge(size=96):
+    """A clock-in milestone's badge: a calendar page; the cell writes the day count on it."""
+    cv = Canvas(size, size)
+    cv.rrect(10, 16, size - 20, size - 24, 14)
+    cv.paint(cv.lin(0, 16, 0, size - 8, [(0, "#FFFFFF"), (1, "#FFF4DC")]), INK, 4)
+    cv.rrect(10, 16, size - 20, 26, 12)
+    cv.paint(cv.lin(0, 16, 0, 42, [(0, "#FF7A5A"), (1, "#E0402A")]), INK, 4)
+    for x in (30, size - 30):
+        cv.rrect(x - 4, 8, 8, 18, 4)
+        cv.paint("#8A97A6", INK, 2)
+    return shadowed(cv.pil(), 0, 3, 3, opacity=0.3)
+
+
 def build():
     from ui import sliced
+    for tid, (em, color) in TASKS.items():
+        save(task_badge(em, color), f"Icon/Task/{tid}.png")
+    save(clock_day_badge(), "UI/clock_day.png")
     for name, fn in (("gift_box", gift_box), ("piggy_bank", piggy_bank), ("surprise_chest", surprise_chest),
                      ("offline", offline), ("wallet", wallet), ("speedup", speedup_big),
                      ("unlock_land", unlock_land), ("net_error", net_error), ("coin_pile", coin_pile),

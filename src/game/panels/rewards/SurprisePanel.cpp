@@ -5,6 +5,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "game/analytics/GlobalDrop.h"
+#include "game/core/EventManager.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
@@ -48,6 +49,14 @@ void SurprisePanel::Init(UIControl* ctrl, UIParameterPtr param) {
         ->SetLoops(-1, eng::LoopType::Restart);
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->open_btn->onClick.AddListener([this] { OpenJingXiCallBack(); });
+  EventManager::OnNetProtocolError.AddEventListener(this, &SurprisePanel::OnRefused);
+}
+
+// A claim the server turns down says why and leaves the chest to be closed.
+void SurprisePanel::OnRefused(int, const std::string& message) {
+  if (!watching) return;
+  watching = false;
+  Global::ShowCommonTips(message);
 }
 
 void SurprisePanel::OpenJingXiCallBack() {
@@ -68,4 +77,7 @@ void SurprisePanel::OpenJingXiCallBack() {
       false, EAdType::Reward);
 }
 
-void SurprisePanel::OnExit() { NorvRNative::Instance()->SSTrack("harvest_surprised_close_click"); }
+void SurprisePanel::OnExit() {
+  EventManager::OnNetProtocolError.RemoveListener(this, &SurprisePanel::OnRefused);
+  NorvRNative::Instance()->SSTrack("harvest_surprised_close_click");
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A surprise drawn by a harvest in the fields (kind 1) or a collect in the kitchen (kind 2): a
 // rewarded video opens it for a red packet.
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
@@ -33,6 +35,7 @@ class SurprisePanel : public BaseUI {
   void Init(UIControl* ctrl, UIParameterPtr param) override;
   void OnExit() override;
   void OpenJingXiCallBack();
+  void OnRefused(int status, const std::string& message);
 
   // Advert and change reason of a surprise kind.
   static int AdId(int jingxiType) { return jingxiType == 1 ? 7 : 14; }
