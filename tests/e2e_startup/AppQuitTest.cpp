@@ -190,4 +190,17 @@ TEST_F(AppQuit, QuitAfterGameGivesUpWhenTheGameIsNotReached) {
   EXPECT_FALSE(app::PortAnswers("127.0.0.1", port));
 }
 
+// A Java VM that cannot start leaves no SDK: the SDK start's failure box comes up instead of an
+// endless loading screen, and the player can still quit.
+TEST_F(AppQuit, NoJavaVmOffersTheSdkStartBox) {
+  StandIn("");
+  const int port = hstest::FreePort();
+  Game game(*dir_, port, {"--fps", "60", "--java-option", "-XX:+NoSuchVmOptionAtAll"});
+  ASSERT_TRUE(game.WaitFor("Java stand-in not started", kStartMs)) << game.Log();
+  ASSERT_TRUE(game.WaitFor("init3rdSdk  失败", kStartMs)) << game.Log();
+  ASSERT_TRUE(game.WaitFor("(自定义)CommonTipsPanel界面打开埋点", kStartMs)) << game.Log();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.WaitExit(kQuitMs), 0) << game.Log();
+}
+
 }  // namespace

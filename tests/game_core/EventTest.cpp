@@ -106,6 +106,20 @@ TEST_F(Events, ReceiptUndoesExactlyItsRegistration) {
   EXPECT_EQ(lambdaCalls, 1);
 }
 
+TEST_F(Events, ReceiptOfOneLambdaLeavesAnotherLambdaListening) {
+  FEvent<std::string> ev;
+  int first = 0, second = 0;
+  EventHelper firstReceipt = ev.Register([&](const std::string&) { ++first; });
+  EventHelper secondReceipt = ev.Register([&second](const std::string&) { ++second; });
+  firstReceipt.Resease();
+  ev.BroadcastMessage("ShopPanel");
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  secondReceipt.Resease();
+  ev.BroadcastMessage("ShopPanel");
+  EXPECT_EQ(second, 1);
+}
+
 TEST_F(Events, ReseaseWithAnotherCallbackTypeRemovesNothing) {
   FEvent<int, int> ev;
   ev.AddEventListener(&a, &Panel::OnItem);

@@ -159,14 +159,15 @@ TEST_F(TransportFixture, TransportFailuresReachTheFailureCallbackOnly) {
   }
 }
 
-TEST_F(TransportFixture, UndecodableAnswersCallNobody) {
+TEST_F(TransportFixture, UndecodableAnswersReachTheFailureCallbackOnly) {
   eng::HttpClient client(Trusting());
   for (const char* path : {"/invalid", "/wrongtype", "/nodata", "/nulldata", "/truncated"}) {
     eng::LogCapture log;
     auto a = Run<LandListResponse>(client, Url(path));
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "undecodable answer"), 1) << path;
     EXPECT_EQ(a.callbacks, 0) << path;
-    EXPECT_EQ(a.failures, 0) << path;
+    EXPECT_EQ(a.failures, 1) << path;
+    EXPECT_NE(a.failText.find("undecodable answer"), std::string::npos) << path << ": " << a.failText;
     EXPECT_EQ(a.broadcasts, 0) << path;
     EXPECT_TRUE(a.protocolErrors.empty()) << path;
   }

@@ -10,6 +10,14 @@
 #include <typeinfo>
 #include <utility>
 
+namespace delegate_detail {
+// One counter for every callable type: a counter per type would hand two lambdas the same id.
+inline uint64_t NextId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1);
+}
+}  // namespace delegate_detail
+
 template <class... Args>
 class Delegate {
  public:
@@ -31,8 +39,7 @@ class Delegate {
   requires(std::is_invocable_v<F&, const Args&...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
            !std::is_convertible_v<F, void (*)(Args...)>) Delegate(F f)
       : target_(nullptr), type_(&typeid(Delegate)), fn_(std::move(f)) {
-    static std::atomic<uint64_t> next{1};
-    uint64_t id = next.fetch_add(1);
+    const uint64_t id = delegate_detail::NextId();
     std::memcpy(op_.data(), &id, sizeof(id));
   }
 

@@ -62,12 +62,26 @@ void GuideManager::Init() {
 void GuideManager::UnInit() {
   EventManager::OnUIClose.RemoveListener(this, &GuideManager::OnUIClose);
   EventManager::UnRegSprotoEvent<LoginResponse>(this, &GuideManager::OnLoginResponse);
+  recordRetry_.Cancel();
   if (scheduler) scheduler->StopScheduler();
   if (delayscheduler) delayscheduler->StopScheduler();
 }
 
 void GuideManager::OnLoginResponse(const LoginResponse&) {
-  net::Get<NewGuideResponse>(NetConst::NEW_GUIDE, [this](const NewGuideResponse& r) { OnGuideRecord(r); });
+  recordRetry_.Reset();
+  RequestGuideRecord();
+}
+
+// Without its record a new player would never get the tutorial: a failed or unreadable answer is
+// asked for again, paced.
+void GuideManager::RequestGuideRecord() {
+  net::Get<NewGuideResponse>(
+      NetConst::NEW_GUIDE, [this](const NewGuideResponse& r) { OnGuideRecord(r); },
+      [this](const std::string& error) {
+        if (recordIn_) return;
+        if (!recordRetry_.Next([this] { RequestGuideRecord(); }))
+          eng::Log::Error("tutorial record unavailable: " + error);
+      });
 }
 
 void GuideManager::OnGuideRecord(const NewGuideResponse& response) {

@@ -12,6 +12,7 @@
 #include "game/core/Scheduler.h"
 #include "game/core/Single.h"
 #include "game/guide/GuideInfo.h"
+#include "game/net/RetryPacer.h"
 
 class CNew_guide_Config;
 class GuidePanel;
@@ -83,6 +84,8 @@ class GuideManager : public Single<GuideManager> {
   // a splash closed before any record arrived leaves the start to the record.
   void StartFromRecord();
   bool recordIn_ = false;
+  void RequestGuideRecord();
+  RetryPacer recordRetry_{1.f, 16.f, 6};
   bool startPending_ = false;
 
   bool panelOpening_ = false;

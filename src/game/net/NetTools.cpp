@@ -31,6 +31,12 @@ eng::HttpRequest NetTools::MakeRequest(const char* method, const std::string& pa
   return r;
 }
 
+bool NetTools::CarriesSession(const eng::HttpRequest& request) {
+  for (const auto& h : request.headers)
+    if (h.name == "Authorization" && !h.value.empty()) return true;
+  return false;
+}
+
 void NetTools::ApplyTrustSettings() {
   static std::string applied;
   static bool done = false;

@@ -11,6 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/net/Envelope.h"
 #include "game/net/HttpHeaderSet.h"
+#include "game/net/SessionRenewal.h"
 
 enum class AnswerForm { Enveloped, Plain };
 
@@ -99,15 +100,36 @@ class NetTools {
   // answer is handled as soon as the HTTP poll has it, ahead of the frame's updates, so whoever
   // polls for it in this frame (the task queue) already sees it; the task owns the request until
   // then, and stopping it drops the answer.
+  // A request refused with HTTP 401 while it carried a session waits for one new login and is sent
+  // again once with the new session; when the login fails it fails like a lost answer.
   template <class T, class Sink>
   static eng::Task Run(const char* method, AnswerForm form, std::string url, std::string body, NetCallback<T> callback,
                        NetFailCallback failCallback) {
-    eng::HttpRequest request = MakeRequest(method, url, std::move(body));
-    auto op = eng::StartHttp(std::move(request), [form, url, callback, failCallback](eng::HttpResponse& response) {
-      Deliver<T, Sink>(form, url, response, callback, failCallback);
-    });
-    co_await eng::WaitFor(op);
+    for (bool mayRenew = true;; mayRenew = false) {
+      eng::HttpRequest request = MakeRequest(method, url, body);
+      const bool renewable = mayRenew && CarriesSession(request) && SessionRenewal::Available();
+      auto renew = std::make_shared<bool>(false);
+      auto op = eng::StartHttp(std::move(request),
+                               [renewable, renew, form, url, callback, failCallback](eng::HttpResponse& response) {
+                                 if (renewable && response.status == 401) {
+                                   *renew = true;
+                                   return;
+                                 }
+                                 Deliver<T, Sink>(form, url, response, callback, failCallback);
+                               });
+      co_await eng::WaitFor(op);
+      if (!*renew) co_return;
+      std::shared_ptr<const SessionRenewal::State> renewal = SessionRenewal::Join();
+      eng::WaitUntil renewed([renewal] { return renewal->done; });
+      co_await renewed;
+      if (!renewal->ok) {
+        eng::Log::Warning("request " + url + " failed: the session could not be renewed");
+        if (failCallback) failCallback("HTTP 401");
+        co_return;
+      }
+    }
   }
+  static bool CarriesSession(const eng::HttpRequest& request);
 };
 
 template <class T, class Sink>
@@ -127,7 +149,9 @@ void NetTools::Deliver(AnswerForm form, const std::string& path, const eng::Http
       form == AnswerForm::Enveloped ? rec::DecodeEnveloped<T>(response.body) : rec::DecodePlain<T>(response.body);
   switch (a.kind) {
     case rec::AnswerKind::DecodeFailed:
+      // Reported like a lost answer, so every retry and box offered for those covers it too.
       eng::Log::Error("request " + path + ": undecodable answer: " + a.error);
+      if (failCallback) failCallback("undecodable answer: " + a.error);
       return;
     case rec::AnswerKind::ProtocolError:
       eng::Log::Warning("request " + path + " refused: status " + std::to_string(a.status) + " " + a.message);

@@ -33,6 +33,7 @@
 #include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
+#include "game/core/launch/NetErrorPanel.h"
 #include "game/core/resource/MusicManager.h"
 #include "game/core/resource/ResourceManager.h"
 #include "game/guide/GuideInfo.h"
@@ -164,6 +165,7 @@ void MainPanel::AddEventListener() {
   EventManager::RegSprotoEvent<OrderCompleteResponse>(this, &MainPanel::OrderCompleteResponseCB);
   EventManager::RegSprotoEvent<UserDataResponse>(this, &MainPanel::UserDataResponseCB);
   EventManager::RegSprotoEvent<GuideTaskResponse>(this, &MainPanel::GuideTaskResponseEvent);
+  EventManager::OnUIClose.AddEventListener(this, &MainPanel::OnPanelClosed);
 }
 
 void MainPanel::RemoveEventListener() {
@@ -173,6 +175,7 @@ void MainPanel::RemoveEventListener() {
   EventManager::UnRegSprotoEvent<OrderCompleteResponse>(this, &MainPanel::OrderCompleteResponseCB);
   EventManager::UnRegSprotoEvent<UserDataResponse>(this, &MainPanel::UserDataResponseCB);
   EventManager::UnRegSprotoEvent<GuideTaskResponse>(this, &MainPanel::GuideTaskResponseEvent);
+  EventManager::OnUIClose.RemoveListener(this, &MainPanel::OnPanelClosed);
 }
 
 void MainPanel::SendHttpRequest() {
@@ -183,7 +186,24 @@ void MainPanel::SendHttpRequest() {
 void MainPanel::PlantRequest() {
   ProduceListRequest req;
   req.type = 1;
-  net::Post<LandListResponse>(NetConst::LAND_LISTS, req);
+  net::Post<LandListResponse>(NetConst::LAND_LISTS, req, Guard([this](const LandListResponse&) { landRetry.Reset(); }),
+                              Guard([this](const std::string&) { OnPlantRequestFailed(); }));
+}
+
+// Without a plot list the homestead takes no taps: ask again, paced; when that is spent, the
+// network-error box, and a new round once the player has closed it.
+void MainPanel::OnPlantRequestFailed() {
+  if (landRetry.Next(Guard([this] { PlantRequest(); }))) return;
+  landRetry.Reset();
+  landListAwaitsBox = true;
+  UIManager* ui = UIManager::Instance();
+  if (!ui->FindGroup(NetErrorPanel::kPanelName)) ui->OpenUI<NetErrorPanel>(nullptr, false);
+}
+
+void MainPanel::OnPanelClosed(const std::string& name) {
+  if (name != NetErrorPanel::kPanelName || !landListAwaitsBox) return;
+  landListAwaitsBox = false;
+  PlantRequest();
 }
 
 void MainPanel::InitPanel() {
@@ -294,7 +314,9 @@ void MainPanel::RefreshOrderItem(const OrderListResponse& response) {
       SetText(mCtrl->orderValueList[i], std::to_string(row.crop_count) + "/" + needText);
     if (row.crop_count < need) allMet = false;
   }
-  // An empty requirement list would hand in an order that asks for nothing; wait for a real one.
+  // An empty requirement list, or a level without its table row, would hand in an order that asks
+  // for nothing; wait for a real one.
+  if (entries.size() < response.list.size()) allMet = false;
   if (allMet && !response.list.empty()) {
     for (auto& [id, need] : needs) Global::ItemChangeDrop("order_over", id, -need);
     OrderCompleteRequestRetry(response.order_level);
@@ -304,9 +326,15 @@ void MainPanel::RefreshOrderItem(const OrderListResponse& response) {
 void MainPanel::OrderCompleteRequestRetry(int id) {
   OrderCompleteRequest req;
   req.order_id = id;
-  // Transport failure: same order again, while the panel is open.
-  net::Post<OrderCompleteResponse>(NetConst::ORDER_LISTS, req, nullptr,
-                                   Guard([this, id](const std::string&) { OrderCompleteRequestRetry(id); }));
+  // Transport failure: the same order again, paced, while the panel is open; once spent, the next
+  // order list that shows it complete starts over.
+  net::Post<OrderCompleteResponse>(
+      NetConst::ORDER_LISTS, req, Guard([this](const OrderCompleteResponse&) { orderRetry.Reset(); }),
+      Guard([this, id](const std::string&) {
+        if (orderRetry.Next(Guard([this, id] { OrderCompleteRequestRetry(id); }))) return;
+        eng::Log::Warning("order " + std::to_string(id) + " not handed in, giving up for now");
+        orderRetry.Reset();
+      }));
 }
 
 void MainPanel::OrderDrop(const OrderListResponse& response) {

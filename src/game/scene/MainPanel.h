@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
+#include "game/net/RetryPacer.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/CurrencyTarget.h"
 #include "game/ui/UIControl.h"
@@ -106,6 +107,11 @@ class MainPanel : public BaseUI, public CurrencyTarget {
   void RefreshOrderItem(const OrderListResponse& response);
   void OrderDrop(const OrderListResponse& response);
   void OrderCompleteRequestRetry(int id);
+  void OnPlantRequestFailed();
+  void OnPanelClosed(const std::string& name);
+  RetryPacer landRetry{1.f, 8.f, 4};
+  RetryPacer orderRetry{1.f, 16.f, 5};
+  bool landListAwaitsBox = false;
   void UpdateGuide();
   void GuideBtnClick();
   void GuideRewardBtnClick();

@@ -134,6 +134,13 @@ void MainSceneLogic::ShowLook(int p, const std::string& address, const std::vect
 
 void MainSceneLogic::RefreshLandList(const std::vector<CropListData>& list) {
   if (!mCtrl || mCtrl->plants.size() < 6) return;
+  // The splash goes once the first list's grounds are drawn, whatever rows it has: a list without
+  // the last plot (or with none at all) must not leave the splash over the homestead.
+  auto grounds = std::make_shared<int>(0);
+  auto groundDrawn = [this, grounds] {
+    if (--*grounds == 0) dealayClosePanel();
+  };
+  ++*grounds;
   for (const CropListData& row : list) {
     const int p = PlotOf(row);
     if (p < 0) continue;
@@ -141,10 +148,8 @@ void MainSceneLogic::RefreshLandList(const std::vector<CropListData>& list) {
     if (!plot) continue;
     const char* ground = row.crop_unlock != 0 ? "Other/td_hese.png" : "Other/td_lvse.png";
     if (plot->plant) {
-      const bool last = row.shouhuo_id == 106;
-      ResourceManager::Instance()->GetImageAndSet(ground, plot->plant.Get(), [this, last] {
-        if (last) dealayClosePanel();
-      });
+      ++*grounds;
+      ResourceManager::Instance()->GetImageAndSet(ground, plot->plant.Get(), groundDrawn);
     }
     const CropInfo* crop = row.crop_id != 0 && cropConfig ? (*cropConfig)[row.crop_id] : nullptr;
     if (row.crop_id != 0 && row.end_time < 1) {
@@ -166,6 +171,7 @@ void MainSceneLogic::RefreshLandList(const std::vector<CropListData>& list) {
       SetTap(p, [] { MainPanelFunction::OpenUnlockPanel(); });
     }
   }
+  groundDrawn();
 }
 
 void MainSceneLogic::RefreshPlant(int idx) {
@@ -176,6 +182,9 @@ void MainSceneLogic::RefreshPlant(int idx) {
 }
 
 void MainSceneLogic::dealayClosePanel() {
+  // Asked once, and only while there is a splash: a lookup of a closed panel waits for ever.
+  if (splashCloseAsked_ || !UIManager::Instance()->FindGroup(SplashPanel::kPanelName)) return;
+  splashCloseAsked_ = true;
   UIManager::Instance()->GetUI<SplashPanel>([] {
     if (auto* splash = UIManager::Instance()->GetUI<SplashPanel>()) splash->ClosePanel();
   });

@@ -75,4 +75,5 @@ class MainSceneLogic : public BaseSceneObj {
   void ShowLook(int p, const std::string& address, const std::vector<std::string>& keep, bool sound);
   void ClearLooks(int p);
   std::array<std::string, 6> wantedLook{};  // the look each plot is waiting for from the pool
+  bool splashCloseAsked_ = false;
 };

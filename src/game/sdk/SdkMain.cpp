@@ -37,20 +37,27 @@ void SdkMain::Init() {
 void SdkMain::Update() { DispatchSdkTasks(); }
 
 void SdkMain::InitSdk(std::function<void(bool)> callback, const AdParamList& list) {
-  auto proxy = std::make_shared<NorvRiskControlSystemInitCallBack>(
-      [this, callback](const std::string& qid, bool) {
-        sdklog::Message("  init3rdSdk  成功! ");
-        queryID = qid;
-        sdklog::Message("queryID :" + queryID);
-        chanel = NorvRNative::Instance()->getChannel();
-        if (callback) callback(true);
-      },
-      [callback] {
-        sdklog::Error("  init3rdSdk  失败! ");
-        if (callback) callback(false);
-      },
-      [](const std::string&) {});
-  NorvRNative::Instance()->init3rdSdk(true, rec::ToJsonText(list), proxy);
+  // Without a working bridge (no Java VM) the SDK never answers: that is a failed start, which the
+  // caller offers to retry.
+  try {
+    auto proxy = std::make_shared<NorvRiskControlSystemInitCallBack>(
+        [this, callback](const std::string& qid, bool) {
+          sdklog::Message("  init3rdSdk  成功! ");
+          queryID = qid;
+          sdklog::Message("queryID :" + queryID);
+          chanel = NorvRNative::Instance()->getChannel();
+          if (callback) callback(true);
+        },
+        [callback] {
+          sdklog::Error("  init3rdSdk  失败! ");
+          if (callback) callback(false);
+        },
+        [](const std::string&) {});
+    NorvRNative::Instance()->init3rdSdk(true, rec::ToJsonText(list), proxy);
+  } catch (const std::exception& e) {
+    sdklog::Error(std::string("  init3rdSdk  失败! ") + e.what());
+    if (callback) callback(false);
+  }
 }
 
 void SdkMain::Report(ESdkLoginCode code) {

@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RectTransform.h"
+#include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
@@ -31,6 +32,11 @@
 
 namespace {
 constexpr float kSplashAgainAfter = 300.f;
+}
+
+void GameManager::Init() {
+  Global::SetDropSource({[] { return GameManager::Instance()->UserData.get(); },
+                         [](int id) { return GameManager::Instance()->GetItemNumByID(id); }});
 }
 
 void GameManager::EnterGame() {

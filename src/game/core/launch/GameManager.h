@@ -23,6 +23,9 @@ struct advCountDown {
 
 class GameManager : public SingletonTemplate<GameManager> {
  public:
+  // Makes this manager's records the balances the analytics report after a change.
+  void Init() override;
+
   using Empty = GameManagerEmpty;
 
   EEventType EventState() const { return eventState; }

@@ -9,12 +9,14 @@
 #include "game/core/Scheduler.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/Launcher.h"
+#include "game/core/launch/NetErrorPanel.h"
 #include "game/core/launch/StartupTimeline.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
+#include "game/net/SessionRenewal.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/LoginCallBacks.h"
 #include "game/sdk/NorvRNative.h"
@@ -51,12 +53,59 @@ void Box(std::string content, std::string title, std::string button, std::functi
 }  // namespace
 
 void NetDataManager::Init() {
-  const AppConfig& app = AppConfig::Get();
-  HttpHeaders::Set("productId", app.productId);
-  HttpHeaders::Set("channel", app.channel);
-  HttpHeaders::Set("versions", app.versions);
-  HttpHeaders::Set("Content-Type", "application/json");
-  HttpHeaders::Set("userId", "7979");
+  HttpHeaders::Shared().FillDefaults(AppConfig::Get());
+  SessionRenewal::SetRenewer([](std::function<void(bool)> done) { Instance()->RenewSession(std::move(done)); });
+}
+
+void NetDataManager::UnInit() { SessionRenewal::SetRenewer(nullptr); }
+
+// The server ended the session (30 days, or newer logins elsewhere): guest login and server login
+// again, without the start-up's boxes, advert or state change. A failure ends in the network-error box.
+void NetDataManager::RenewSession(std::function<void(bool)> done) {
+  renewDone = [done](bool ok) {
+    if (!ok) {
+      UIManager* ui = UIManager::Instance();
+      if (!ui->FindGroup(NetErrorPanel::kPanelName)) ui->OpenUI<NetErrorPanel>(nullptr, false);
+    }
+    done(ok);
+  };
+  HttpHeaders::Shared().SetSessionToken("");
+  try {
+    NorvRNative::Instance()->touristLogin(std::make_shared<TouristLoginCallBack>(
+        [this](const TouristLoginJsonData& data) {
+          tLoginJsonData = data;
+          HttpHeaders::Set("userId", data.id);
+          SendRenewLogin();
+        },
+        [this](ELoginFailStatus) { FinishRenewal(false); }));
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("session renewal: ") + e.what());
+    FinishRenewal(false);
+  }
+}
+
+void NetDataManager::SendRenewLogin() {
+  FillLoginRequest();
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(
+                                                               NetConst::WECHAT_USER, loginRequest,
+                                                               [this](const LoginResponse& r) {
+                                                                 if (r.access_token.empty()) {
+                                                                   FinishRenewal(false);
+                                                                   return;
+                                                                 }
+                                                                 sessionToken = r.access_token;
+                                                                 HttpHeaders::Shared().SetSessionToken(sessionToken);
+                                                                 FinishRenewal(true);
+                                                               },
+                                                               [this](const std::string&) { FinishRenewal(false); }));
+}
+
+void NetDataManager::FinishRenewal(bool ok) {
+  if (!renewDone) return;
+  auto done = std::move(renewDone);
+  renewDone = nullptr;
+  eng::Log::Message(ok ? "重新登录成功" : "重新登录失败");
+  done(ok);
 }
 
 void NetDataManager::LoginRequset() {
@@ -225,9 +274,15 @@ void NetDataManager::ShowSplashAdv() {
 void NetDataManager::LOGIN() {
   StartupTimeline::Mark("server login sent");
   UIManager::Instance()->SetTips(5);
-  for (const auto& [name, value] : HttpHeaders::All()) {
-    eng::Log::Message(name + " , " + (name == "Authorization" ? std::string("Bearer ***") : value));
-  }
+  for (const std::string& line : HttpHeaders::Shared().LogLines()) eng::Log::Message(line);
+  FillLoginRequest();
+  loginInFlight = true;
+  net::Post<LoginResponse>(
+      NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
+      [this](const std::string& error) { OnLoginFail(error); });
+}
+
+void NetDataManager::FillLoginRequest() {
   loginRequest.uid = ParseInt(tLoginJsonData.id);
   loginRequest.product_id = ParseInt(SdkMain::Instance()->sdkConfig.product_id);
   loginRequest.openid = tLoginJsonData.openid;
@@ -235,16 +290,18 @@ void NetDataManager::LOGIN() {
   loginRequest.headimgurl = tLoginJsonData.headimgurl;
   loginRequest.nickname = tLoginJsonData.nickname;
   loginRequest.access_token = tLoginJsonData.access_token;
-  loginInFlight = true;
-  net::Post<LoginResponse>(
-      NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
-      [this](const std::string& error) { OnLoginFail(error); });
 }
 
 void NetDataManager::OnLoginResponse(const LoginResponse& response) {
+  // Without a session every later request is refused: that is a failed login, not a success.
+  if (response.access_token.empty()) {
+    eng::Log::Warning("server login answered without a session token");
+    OnLoginFail("no session token");
+    return;
+  }
   loginInFlight = false;
   sessionToken = response.access_token;
-  if (!sessionToken.empty()) HttpHeaders::Set("Authorization", "Bearer " + sessionToken);
+  HttpHeaders::Shared().SetSessionToken(sessionToken);
   SdkReport::SSTrack("InternalGameLogin");
   eng::Log::Message("登录成功");
   StateMachine::Instance()->ChangeState<Game>(nullptr, nullptr);
@@ -258,6 +315,11 @@ void NetDataManager::OnLoginFail(const std::string& error) {
 
 // A refusal of the server login is answered like a transport failure: the same retry box and count.
 void NetDataManager::OnLoginRefused(int status, const std::string& message) {
+  if (renewDone) {
+    eng::Log::Warning("服务器拒绝重新登录 " + std::to_string(status) + " " + message);
+    FinishRenewal(false);
+    return;
+  }
   if (!loginInFlight) return;
   loginInFlight = false;
   eng::Log::Warning("服务器拒绝登录 " + std::to_string(status) + " " + message);

@@ -1,6 +1,7 @@
 #pragma once
 // Logs the player in: guest login through the SDK, risk-control start, real-name authentication or
 // anti-addiction, the splash advert, then the game server. Also fills the request header set.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class NetDataManager : public SingletonTemplate<NetDataManager> {
   bool isShowSplashAdv = false;
 
   void Init() override;
+  void UnInit() override;
+  // Logs in again after the server ended the session; `done` says whether a new one is in place.
+  void RenewSession(std::function<void(bool)> done);
 
   void LoginRequset();
   void LOGIN();
@@ -43,6 +47,10 @@ class NetDataManager : public SingletonTemplate<NetDataManager> {
   void OfferLoginRetry();
   void OnLoginRefused(int status, const std::string& message);
   void StartAntiAddiction(bool withInitFailure);
+  void FillLoginRequest();
+  void SendRenewLogin();
+  void FinishRenewal(bool ok);
+  std::function<void(bool)> renewDone;
 
   std::string sessionToken;
   bool loginInFlight = false;

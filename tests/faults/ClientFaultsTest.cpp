@@ -1,0 +1,316 @@
+// The real game against the real server and the Java stand-in, through a proxy that breaks answers:
+// every fault ends in a box, a toast or a paced, bounded retry, never in a player stuck on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TestDriver.h"
+#include "engine/java/SanitizerNotes.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/View.h"
+#include "fault_proxy/FaultProxy.h"
+#include "game/core/CoroutineMgr.h"
+#include "game/core/StateMachine.h"
+#include "game/core/launch/GameBoot.h"
+#include "game/core/launch/GameManager.h"
+#include "game/core/launch/NetErrorPanel.h"
+#include "game/guide/GuideManager.h"
+#include "game/guide/GuideModule.h"
+#include "game/net/AppConfig.h"
+#include "game/net/HttpHeaders.h"
+#include "game/net/NetConst.h"
+#include "game/net/NetTools.h"
+#include "game/net/SessionRenewal.h"
+#include "game/net/login/NetDataManager.h"
+#include "game/scene/SceneModule.h"
+#include "game/ui/CommonTipsPanel.h"
+#include "game/ui/UIManager.h"
+#include "support/HeadlessGame.h"
+#include "support/LocalServerFixture.h"
+
+namespace {
+
+using hstest::Fault;
+using hstest::FaultKind;
+using hstest::PathClass;
+using hstest::SeenRequest;
+
+// One server, one stand-in VM and one proxy in front of the server for the whole suite.
+struct World {
+  hstest::LocalServerFixture server;
+  std::unique_ptr<hstest::FaultProxy> proxy;
+  bool ok = false;
+  std::string error;
+  World() {
+    ok = server.Start(hstest::LocalServerOptions("hs_faults", true), &error) && server.ConnectGame(&error);
+    if (ok) proxy = std::make_unique<hstest::FaultProxy>(server.Host(), server.CaFile());
+  }
+};
+
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+int StateId() {
+  IState* s = StateMachine::Instance()->CurrentState();
+  return s ? s->GetStateId() : -1;
+}
+
+// Faults for the requests whose method and path match, all others passed through.
+hstest::FaultProxy::Rule On(std::string method, std::string path, Fault fault, int times = -1) {
+  auto left = std::make_shared<std::atomic<int>>(times);
+  return [=](const SeenRequest& r) -> std::optional<Fault> {
+    if (r.method != method || r.path != path) return std::nullopt;
+    if (times >= 0 && left->fetch_sub(1) <= 0) return std::nullopt;
+    return fault;
+  };
+}
+
+// A table request for `table`.
+hstest::FaultProxy::Rule OnTable(std::string table, Fault fault) {
+  return [=](const SeenRequest& r) -> std::optional<Fault> {
+    if (r.cls != PathClass::Tables || r.body.find("\"" + table + "\"") == std::string::npos) return std::nullopt;
+    return fault;
+  };
+}
+
+class ClientFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World& w = TheWorld();
+    ASSERT_TRUE(w.ok) << w.error;
+    proxy().ClearRule();
+    proxy().ClearSeen();
+    hstest::ResetGameForTests();
+    hstest::StandInReset();
+    std::string error;
+    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::None, &error)) << error;
+  }
+  void TearDown() override {
+    proxy().ClearRule();
+    for (auto* root : std::vector<eng::SceneObject*>(eng::Scene::Current().Roots())) eng::SceneObject::Destroy(root);
+    driver.Step(1);
+    eng::View::Stop();
+    hstest::ResetGameForTests();
+    hstest::StandInReset();
+  }
+
+  hstest::FaultProxy& proxy() { return *TheWorld().proxy; }
+
+  // The game from its first scene, talking to the proxy.
+  void StartGame() {
+    eng::Platform::ResetQuitForTest();
+    eng::Prefs::Shared().DeleteAll();
+    AppConfig c = AppConfig::Get();
+    c.uri = proxy().Host();
+    c.caFile = proxy().CaFile();
+    AppConfig::Use(c);
+    RegisterHomestead();
+    RegisterGuide();
+    std::string error;
+    ASSERT_NE(::StartGame(&error), nullptr) << error;
+  }
+  void StartInHomestead() {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(RunUntil(hstest::InHomestead, 40)) << "state " << StateId();
+    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup("SplashPanel"); }, 20));
+  }
+
+  bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
+    return hstest::RunFramesUntil(driver, done, seconds);
+  }
+  // `seconds` of game time in frames of 1/60 s, with the real pauses the server needs.
+  void RunGameSeconds(double seconds) { hstest::RunFrames(driver, static_cast<int>(seconds * 60)); }
+
+  CommonTipsPanel* Box() { return UIManager::Instance()->GetUI<CommonTipsPanel>(); }
+  bool BoxSays(const std::string& content) { return Box() && Box()->content == content; }
+  bool NetErrorShown() { return UIManager::Instance()->FindGroup(NetErrorPanel::kPanelName) != nullptr; }
+
+  // Presses a box button through the screen once its opening animation is over.
+  void TapBox(bool action) {
+    hstest::RunFrames(driver, 40);
+    ASSERT_NE(Box(), nullptr);
+    eng::Button* b = action ? Box()->mCtrl->makeNow_btn.Get() : Box()->mCtrl->close_btn.Get();
+    ASSERT_TRUE(hstest::TapWidget(driver, b->Owner()));
+  }
+
+  eng::TestDriver driver{1.0 / 60};
+};
+
+// Answers that cannot be decoded reach the same boxes as lost ones, and the retry gets through.
+TEST_F(ClientFaults, UndecodableStartAnswersOfferTheirRetryBox) {
+  struct Case {
+    const char* what;
+    hstest::FaultProxy::Rule rule;
+    const char* box;
+  } cases[] = {
+      {"login not JSON", On("POST", NetConst::WECHAT_USER, {FaultKind::NotJson}), "登陆失败,请重试"},
+      {"login without a session token",
+       On("POST", NetConst::WECHAT_USER, {.kind = FaultKind::Patch, .patch = {{"access_token", ""}}}),
+       "登陆失败,请重试"},
+      {"advert table not JSON", OnTable("AdvertConfig", {FaultKind::NotJson}), "游戏错误,请联系客服"},
+      {"queued table with wrong types", OnTable("ShouhuoConfig", {FaultKind::WrongTypes}), "游戏错误,请联系客服"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    proxy().SetRule(c.rule);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(RunUntil([&] { return BoxSays(c.box); })) << "state " << StateId();
+    EXPECT_NE(StateId(), 2);
+    proxy().ClearRule();
+    ASSERT_NO_FATAL_FAILURE(TapBox(true));
+    ASSERT_TRUE(RunUntil([] { return StateId() == 2; }, 30)) << "state " << StateId();
+    EXPECT_FALSE(eng::Platform::QuitRequested());
+  }
+}
+
+// A plot list without the last plot, or with no rows at all, still closes the splash.
+TEST_F(ClientFaults, AnyFirstPlotListClosesTheSplash) {
+  struct Case {
+    const char* what;
+    Fault fault;
+  } cases[] = {{"ids out of range", {FaultKind::IdsOutOfRange}},
+               {"no rows", {.kind = FaultKind::Patch, .patch = {{"list", nlohmann::json::array()}}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    proxy().SetRule(On("POST", NetConst::LAND_LISTS, c.fault));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(RunUntil(hstest::InHomestead, 40));
+    EXPECT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup("SplashPanel"); }, 20));
+  }
+}
+
+// A plot list that keeps failing is asked for again with growing pauses, a bounded number of
+// times; then the network-error box, and closing it starts a new round that gets through.
+TEST_F(ClientFaults, FailedPlotListIsRetriedPacedThenOffersTheNetworkErrorBox) {
+  proxy().SetRule(On("POST", NetConst::LAND_LISTS, {FaultKind::Reset}));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }, 40));
+  ASSERT_TRUE(RunUntil([&] { return proxy().Count(NetConst::LAND_LISTS) >= 1; }));
+  // Per game second: never more than two requests.
+  std::vector<int> perSecond;
+  int last = proxy().Count(NetConst::LAND_LISTS);
+  for (int s = 0; s < 30 && !NetErrorShown(); ++s) {
+    RunGameSeconds(1);
+    const int now = proxy().Count(NetConst::LAND_LISTS);
+    perSecond.push_back(now - last);
+    last = now;
+  }
+  ASSERT_TRUE(NetErrorShown()) << "no network-error box after 30 s of failed plot lists";
+  EXPECT_LE(*std::max_element(perSecond.begin(), perSecond.end()), 2);
+  EXPECT_EQ(proxy().Count(NetConst::LAND_LISTS), 5);  // the first and four retries
+  EXPECT_TRUE(UIManager::Instance()->FindGroup("SplashPanel"));
+
+  proxy().ClearRule();
+  hstest::RunFrames(driver, 40);
+  auto* panel = UIManager::Instance()->GetUI<NetErrorPanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(hstest::TapWidget(driver, panel->mCtrl->close_btn->Owner(), 2));
+  EXPECT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup("SplashPanel"); }, 20));
+}
+
+// An order whose level has no table row is not complete: nothing is handed in by itself.
+TEST_F(ClientFaults, OrderWithoutTableRowIsNotHandedIn) {
+  ASSERT_NO_FATAL_FAILURE(StartInHomestead());
+  const int handedIn = proxy().Count(NetConst::ORDER_LISTS, "POST");
+  proxy().SetRule(On("GET", NetConst::ORDER_LISTS,
+                     {.kind = FaultKind::Patch,
+                      .patch = {{"order_level", 987654}, {"list", {{{"crop_id", 20001}, {"crop_count", 99}}}}}}));
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpGetConnectEx<OrderListResponse>(NetConst::ORDER_LISTS));
+  ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->OrderLevel == 987654; }));
+  RunGameSeconds(5);
+  EXPECT_EQ(proxy().Count(NetConst::ORDER_LISTS, "POST"), handedIn);
+}
+
+// A complete order whose hand-in keeps failing is sent again with growing pauses, a bounded number
+// of times, instead of a burst.
+TEST_F(ClientFaults, FailedOrderHandInIsRetriedPacedAndBounded) {
+  ASSERT_NO_FATAL_FAILURE(StartInHomestead());
+  const OrderListResponse real = *GameManager::Instance()->OrderListInfo;
+  ASSERT_FALSE(real.list.empty());
+  nlohmann::json rows = nlohmann::json::array();
+  for (const auto& r : real.list) rows.push_back({{"crop_id", r.crop_id}, {"crop_count", 9999}});
+  auto complete = On("GET", NetConst::ORDER_LISTS, {.kind = FaultKind::Patch, .patch = {{"list", rows}}});
+  auto refuse = On("POST", NetConst::ORDER_LISTS, {.kind = FaultKind::HttpStatus, .status = 500});
+  proxy().SetRule([=](const SeenRequest& r) {
+    auto f = complete(r);
+    return f ? f : refuse(r);
+  });
+  const int before = proxy().Count(NetConst::ORDER_LISTS, "POST");
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net,
+                                           NetTools::HttpGetConnectEx<OrderListResponse>(NetConst::ORDER_LISTS));
+  ASSERT_TRUE(RunUntil([&] { return proxy().Count(NetConst::ORDER_LISTS, "POST") > before; }));
+  std::vector<int> perSecond;
+  int last = proxy().Count(NetConst::ORDER_LISTS, "POST");
+  for (int s = 0; s < 40; ++s) {
+    RunGameSeconds(1);
+    const int now = proxy().Count(NetConst::ORDER_LISTS, "POST");
+    perSecond.push_back(now - last);
+    last = now;
+  }
+  EXPECT_LE(*std::max_element(perSecond.begin(), perSecond.end()), 2);
+  EXPECT_EQ(proxy().Count(NetConst::ORDER_LISTS, "POST") - before, 6);  // the first and five retries
+}
+
+// A session the server ended is renewed by one new login and the request is sent again; when the
+// new login fails too, the network-error box.
+TEST_F(ClientFaults, EndedSessionLogsInAgainOnceAndResends) {
+  ASSERT_NO_FATAL_FAILURE(StartInHomestead());
+  const int logins = proxy().Count(NetConst::WECHAT_USER, "POST");
+  const int stores = proxy().Count(NetConst::STORES_BAG, "GET");
+  proxy().SetRule(On("GET", NetConst::STORES_BAG, {.kind = FaultKind::HttpStatus, .status = 401}, 1));
+  int answers = 0, failures = 0;
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net,
+      NetTools::HttpGetConnectEx<StoreListResponse>(
+          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(proxy().Count(NetConst::WECHAT_USER, "POST"), logins + 1);
+  EXPECT_EQ(proxy().Count(NetConst::STORES_BAG, "GET"), stores + 2);
+  EXPECT_FALSE(NetErrorShown());
+
+  // The server also refuses the new login.
+  const int loginsNow = proxy().Count(NetConst::WECHAT_USER, "POST");
+  auto ended = On("GET", NetConst::STORES_BAG, {.kind = FaultKind::HttpStatus, .status = 401});
+  auto refused = On("POST", NetConst::WECHAT_USER, {.kind = FaultKind::Refusal, .status = 4001, .message = "登录过期"});
+  proxy().SetRule([=](const SeenRequest& r) {
+    auto f = ended(r);
+    return f ? f : refused(r);
+  });
+  answers = failures = 0;
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net,
+      NetTools::HttpGetConnectEx<StoreListResponse>(
+          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(proxy().Count(NetConst::WECHAT_USER, "POST"), loginsNow + 1);
+  EXPECT_TRUE(RunUntil([&] { return NetErrorShown(); }, 5));
+}
+
+// A tutorial record that cannot be read is asked for again, so a new player still gets the tutorial.
+TEST_F(ClientFaults, UnreadableTutorialRecordIsAskedForAgain) {
+  proxy().SetRule(On("GET", NetConst::NEW_GUIDE, {FaultKind::NotJson}, 2));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(RunUntil([] { return GuideManager::Instance()->isGuiding; }, 40));
+  EXPECT_GE(proxy().Count(NetConst::NEW_GUIDE), 3);
+}
+
+}  // namespace
