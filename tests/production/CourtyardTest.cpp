@@ -5,6 +5,7 @@
 #include "GameWorld.h"
 #include "engine/ui/Image.h"
 #include "game/core/EventManager.h"
+#include "game/core/launch/Launcher.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
 #include "game/panels/production/YardMangePanel.h"
 #include "game/scene/npc/NPCManager.h"
@@ -150,6 +151,20 @@ TEST_F(Courtyard, ExactlyThePriceBuysWithCoinsOneCoinLessOffersTheFreeUpgrade) {
   EXPECT_TRUE(w.WaitClosed("YardMangePanel"));
   EXPECT_TRUE(w.RunUntil([&] { return w.EventCount("ad_show") > shown; }, 10));
   EXPECT_NE(w.Events().find("yard_close_insert"), std::string::npos);
+}
+
+TEST_F(Courtyard, ThePlainEditionOnlySaysCoinsAreShort) {
+  YardMangePanel* panel = OpenFromMainPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(HoldCoins(1999));
+  const bool plain = Launcher::Instance()->isWhitePack;
+  Launcher::Instance()->isWhitePack = true;
+  EXPECT_TRUE(w.Tap(panel->mCtrl->objList[0]->upgrade_btn));
+  w.RunFrames(30);
+  Launcher::Instance()->isWhitePack = plain;
+  EXPECT_TRUE(w.TipShown("金币不足"));
+  EXPECT_EQ(UIManager::Instance()->GetUI<CoinNotEnoughPanel>(), nullptr);
+  EXPECT_EQ(Level(1), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/UICircularScrollView.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
+#include "game/core/launch/Launcher.h"
 #include "game/core/resource/MusicManager.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
@@ -171,6 +172,21 @@ TEST_F(Warehouse, TheQuantityStartsAtEverythingAndStaysBetweenOneAndTheCount) {
     UIManager::Instance()->CloseUI("StoreSellPanel");
     ASSERT_TRUE(w.WaitClosed("StoreSellPanel"));
   }
+}
+
+TEST_F(Warehouse, ThePlainEditionOffersNoDoubleSale) {
+  const bool plain = Launcher::Instance()->isWhitePack;
+  Launcher::Instance()->isWhitePack = true;
+  auto param = std::make_shared<StoreSellPanelParameter>();
+  param->cropId = 20001;
+  param->maxCount = 2;
+  param->type = 1;
+  UIManager::Instance()->OpenUI<StoreSellPanel>(param);
+  StoreSellPanel* p = w.WaitPanel<StoreSellPanel>();
+  Launcher::Instance()->isWhitePack = plain;
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->mCtrl->advSell_btn->Owner()->ActiveSelf());
+  EXPECT_TRUE(p->mCtrl->sell_btn->Owner()->ActiveInHierarchy());
 }
 
 TEST_F(Warehouse, SellingPartOfACropPaysItsCoinsAndRedrawsTheWarehouse) {
