@@ -27,18 +27,16 @@ class YardBot : public PlayerBot {
     const json items = Stored()["items"];
     for (auto& [id, n] : items.items())
       if ((std::stoi(id) / 10000 == 2) == crops && n.get<int64_t>() > 0) want[std::stoi(id)] = n.get<int64_t>();
-    auto ids = [&] {
-      std::string out;
-      for (const auto& e : panel->CurrentList())
-        out += std::to_string(e.item_id) + "x" + std::to_string(e.iten_count) + " ";
+    auto shown = [&] {
+      std::map<int, int64_t> out;
+      for (const auto& e : panel->CurrentList()) out[e.item_id] = e.iten_count;
       return out;
     };
-    ASSERT_TRUE(RunUntil([&] { return panel->CurrentList().size() == want.size(); }, 10))
-        << "shown: " << ids() << " stored: " << Stored()["items"].dump();
+    // The list follows the store list the game asks for after each sale.
+    ASSERT_TRUE(RunUntil([&] { return shown() == want; }, 10)) << "stored: " << items.dump();
     EXPECT_EQ(panel->mCtrl->item_sv->Count(), static_cast<int>(want.size()));
     for (auto [i, cell] : panel->mCtrl->item_sv->VisibleCells()) {
       const StoreData& e = panel->CurrentList().at(static_cast<size_t>(i));
-      EXPECT_EQ(e.iten_count, want[e.item_id]) << e.item_id;
       const std::string text = cell->GetComponent<SubWarehouseObj>()->count_txt->GetText();
       EXPECT_TRUE(text.ends_with("x" + std::to_string(want[e.item_id]))) << text;
     }
