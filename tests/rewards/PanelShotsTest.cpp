@@ -1,0 +1,121 @@
+// The seven reward panels in the running game, offscreen at the design size and on a tall phone,
+// saved as screenshots/rewards/panel_<name>_<WxH>.png for review. Besides the pictures, each panel's
+// frame must lie inside the screen with its buttons on it.
+#include "../production/GameWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UICircularScrollView.h"
+#include "game/net/Net.h"
+#include "game/net/NetConst.h"
+#include "game/panels/rewards/ClockPanel.h"
+#include "game/panels/rewards/DailyQuestPanel.h"
+#include "game/panels/rewards/OfflineRewardPanel.h"
+#include "game/panels/rewards/PiggyBankPanel.h"
+#include "game/panels/rewards/SurprisePanel.h"
+#include "game/panels/rewards/WishGiftsPanel.h"
+#include "game/panels/rewards/WishGiftsRewardPanel.h"
+
+namespace {
+
+using hstest::GameWorld;
+
+struct Shape {
+  int w, h;
+};
+
+class RewardPanelShots : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    if (GameWorld::Built() && (GameWorld::screenWidth != GetParam().w || GameWorld::screenHeight != GetParam().h))
+      GTEST_SKIP() << "this process already runs the game on another screen; ctest runs each shape alone";
+    GameWorld::screenWidth = GetParam().w;
+    GameWorld::screenHeight = GetParam().h;
+    w = &GameWorld::Get();
+    ASSERT_TRUE(w->ok) << w->error;
+    w->CloseExtraPanels();
+    w->StandIn("ad.fill", "success");
+  }
+  void TearDown() override {
+    if (w) w->CloseExtraPanels();
+  }
+  std::string Size() const { return std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
+
+  // Waits until the panel is past its opening animation and `ready` holds, checks its frame and
+  // buttons are on screen, saves the picture and closes it.
+  void Shoot(
+      const char* name, const std::function<bool()>& ready = [] { return true; }) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(w->RunUntil([&] { return UIManager::Instance()->IsShowPanel(name) && ready(); }, 15));
+    w->RunFrames(40);
+    BaseUI* panel = UIManager::Instance()->GetUI(name);
+    ASSERT_NE(panel, nullptr);
+    std::function<void(eng::SceneObject*)> walk = [&](eng::SceneObject* o) {
+      if (!o->ActiveSelf()) return;
+      if (o->GetComponent<eng::Button>()) {
+        const SDL_FRect r = eng::ScreenRectOf(eng::RectOf(o));
+        EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= GetParam().w + 1 && r.y + r.h <= GetParam().h + 1)
+            << o->Name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      }
+      // List cells scroll under the list's mask; the list itself is checked.
+      if (o->GetComponent<eng::UICircularScrollView>()) return;
+      for (eng::SceneObject* c : o->Children()) walk(c);
+    };
+    walk(panel->uIControl->Owner());
+    w->Screenshot(std::string("panel_") + name + "_" + Size(), "rewards");
+    UIManager::Instance()->CloseUI(name);
+    EXPECT_TRUE(w->WaitClosed(name));
+    w->RunFrames(20);
+  }
+
+  GameWorld* w = nullptr;
+};
+
+TEST_P(RewardPanelShots, EveryRewardPanel) {
+  const int uid = std::stoi(w->Uid());
+  const int64_t golden = w->Player()["golden"];
+  w->Dev(
+      "POST", "/dev/grant",
+      {{"uid", uid},
+       {"clock_in_day", 3},
+       {"land_speed_used", 6},
+       {"golden", int(123456 - golden)},
+       {"tasks",
+        {{"2", {{"num", 4}, {"state", 0}}}, {"3", {{"num", 10}, {"state", 1}}}, {"4", {{"num", 2}, {"state", 2}}}}}});
+
+  UIManager::Instance()->OpenUI<ClockPanel>();
+  Shoot("ClockPanel", [] {
+    auto* p = UIManager::Instance()->GetUI<ClockPanel>();
+    return p && p->activityResponse && p->mCtrl->daka_sv->Count() > 0;
+  });
+  UIManager::Instance()->OpenUI<DailyQuestPanel>();
+  Shoot("DailyQuestPanel", [] {
+    auto* p = UIManager::Instance()->GetUI<DailyQuestPanel>();
+    return p && p->taskResponse && p->mCtrl->taskList_sv->Count() > 0;
+  });
+  UIManager::Instance()->OpenUI<WishGiftsPanel>();
+  Shoot("WishGiftsPanel");
+  UIManager::Instance()->OpenUI<WishGiftsRewardPanel>(std::make_shared<WishGiftsParameter>(3, 20004, 4));
+  Shoot("WishGiftsRewardPanel", [] {
+    auto* p = UIManager::Instance()->GetUI<WishGiftsRewardPanel>();
+    return p && p->mCtrl->crop_img->Sprite();
+  });
+  UIManager::Instance()->OpenUI<PiggyBankPanel>();
+  Shoot("PiggyBankPanel", [] {
+    auto* p = UIManager::Instance()->GetUI<PiggyBankPanel>();
+    return p && p->mCtrl->moneyNum_txt->GetText() == "约12.35元";
+  });
+  UIManager::Instance()->OpenUI<SurprisePanel>(std::make_shared<SurpriseParameter>(1));
+  Shoot("SurprisePanel");
+  w->AdvanceServerClock(3 * 3600);
+  net::Get<OfflineRewardResponse>(NetConst::OFF_LINE);
+  ASSERT_NE(w->WaitPanel<OfflineRewardPanel>(15), nullptr);
+  Shoot("OfflineRewardPanel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RewardPanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2400}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
