@@ -121,6 +121,9 @@ bool LocalServerFixture::Start(const LocalServerOptions& options, std::string* e
 }
 
 bool LocalServerFixture::ConnectGame(std::string* error) {
+  // The stand-in's payment and account services report to this server (it is up by now).
+  std::ofstream(dir_ / "standin.properties", std::ios::app)
+      << "\nserver.url=https://" << Host() << "\nserver.ca_file=" << CaFile() << "\n";
   eng::DesktopJvmSettings js;
   js.dataDir = dir_.string();
   if (!eng::StartDesktopJvm(js, error)) return false;

@@ -443,6 +443,11 @@ def wx_head():
     for k in range(6):  # soft sun rays behind the face
         paste_center(img, sparkle(18), 14 + k * 21, 14 + (k % 2) * 10)
     img.alpha_composite(head, (s // 2 - head.width // 2, s - head.height + 8))
+    # Round like the game's own avatar, so it sits in the same frame.
+    from PIL import ImageDraw
+    mask = Image.new("L", (s, s), 0)
+    ImageDraw.Draw(mask).ellipse((0, 0, s - 1, s - 1), fill=255)
+    img.putalpha(Image.composite(img.split()[3], mask, mask))
     return img
 
 

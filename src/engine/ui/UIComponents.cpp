@@ -125,8 +125,9 @@ Component* MakeRawImage(SceneObject& o, const json& d, BuildContext&) {
   std::string tex = String(d, "texture");
   if (!tex.empty()) {
     Ref<RawImage> self(raw);
+    // A picture set by code before the template's own arrives (a downloaded avatar) is kept.
     TextureCache::Get().Load(tex, [self](TexturePtr t) {
-      if (RawImage* r = self.Get()) r->texture = t;
+      if (RawImage* r = self.Get(); r && !r->texture) r->texture = t;
     });
   }
   if (auto uv = d.find("uvRect"); uv != d.end() && uv->is_array() && uv->size() == 4)

@@ -85,6 +85,8 @@ class MainPanel : public BaseUI, public CurrencyTarget {
   void UIShowEffects(E_CurrencyType currencyType, int currencyNum, int times, float spacingTime) override;
   eng::Point2 BalanceWorldPosition(E_CurrencyType type) override;
   void PlantRequest();
+  // The WeChat head picture, once linked (also after a link made from the cash-out panel).
+  void RefreshHeadIcon();
   void FollowObjPos();
   void update();
 
@@ -97,7 +99,6 @@ class MainPanel : public BaseUI, public CurrencyTarget {
   void SendHttpRequest();
   void InitPanel();
   void RefreshWhiteState();
-  void RefreshHeadIcon();
   void RefreshLandList(const std::vector<CropListData>& list);
   void RefreshLockLand(int index, bool firstUnlock);
   void ShowTween(int index);

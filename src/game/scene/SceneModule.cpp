@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TapTrigger.h"
 #include "engine/ui/Text.h"
+#include "game/core/CoroutineMgr.h"
 #include "game/core/launch/GameHooks.h"
 #include "game/panels/production/OrderDetailPanel.h"
 #include "game/panels/production/ProductionModule.h"
@@ -15,6 +16,7 @@
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
+#include "game/scene/WxHeadImage.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
 
@@ -84,6 +86,12 @@ void RegisterHomestead() {
   RegisterRewards();
   GameHooks::CreateSceneManager = [] { GameSceneManager::Instance(); };
   GameHooks::LoadHomestead = [] { GameSceneManager::Instance()->AddSceneObj<MainSceneLogic>(); };
+  GameHooks::RefreshHeadIcon = [] {
+    if (auto* main = UIManager::Instance()->GetUI<MainPanel>()) main->RefreshHeadIcon();
+  };
+  GameHooks::LoadWxHeadImage = [](const std::string& url, eng::Ref<eng::RawImage> image) {
+    CoroutineMgr::Instance()->StartCoroutine(EWorkType::UI, GetWxHeadImage(url, std::move(image)));
+  };
   GameHooks::OpenOrderDetail = [] {
     auto* main = UIManager::Instance()->GetUI<MainPanel>();
     UIManager::Instance()->OpenUI("OrderDetailPanel",

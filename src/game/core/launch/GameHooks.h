@@ -3,6 +3,13 @@
 // tutorial). Those subsystems set them when they register; an unset hook means the subsystem is
 // not in this build and the step is skipped.
 #include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace eng {
+class RawImage;
+}
 
 class CNew_guide_Config;
 
@@ -23,6 +30,11 @@ struct GameHooks {
   static inline std::function<void(int)> GuideDoGuide;
   // Opens OrderDetailPanel with the main panel's current order state (the guide task card's jump).
   static inline std::function<void()> OpenOrderDetail;
+
+  // MainPanel.RefreshHeadIcon() on the open main panel, after a WeChat link.
+  static inline std::function<void()> RefreshHeadIcon;
+  // NetTools.GetWxHeadImage(image, address), started in the UI work group.
+  static inline std::function<void(const std::string& url, eng::Ref<eng::RawImage> image)> LoadWxHeadImage;
 
   static bool Guiding() { return IsGuiding && IsGuiding(); }
 };

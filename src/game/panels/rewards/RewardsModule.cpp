@@ -1,14 +1,20 @@
 #include "game/panels/rewards/RewardsModule.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UICircularScrollView.h"
+#include "game/panels/rewards/CashPanel.h"
 #include "game/panels/rewards/ClockPanel.h"
 #include "game/panels/rewards/DailyQuestPanel.h"
 #include "game/panels/rewards/OfflineRewardPanel.h"
+#include "game/panels/rewards/PersonalPanel.h"
 #include "game/panels/rewards/PiggyBankPanel.h"
+#include "game/panels/rewards/SubCashObj.h"
 #include "game/panels/rewards/SurprisePanel.h"
 #include "game/panels/rewards/WishGiftsPanel.h"
 #include "game/panels/rewards/WishGiftsRewardPanel.h"
@@ -66,6 +72,28 @@ void RegisterGifts() {
       });
 }
 
+void RegisterCashOut() {
+  eng::RegisterBound<SubCashObj>("SubCashObj", [](SubCashObj& c, eng::Binder& b, const nlohmann::json& d) {
+    HS_BIND_IN(c, b, c.Owner(), d, remain_txt, money_txt);
+    // The cell is the option's toggle itself.
+    c.toggle = eng::Ref<eng::Toggle>(c.Owner()->GetComponent<eng::Toggle>());
+    if (!c.toggle) b.Fail("toggle", "the option cell needs a Toggle on its own node");
+  });
+  RegisterPanelType<CashPanel, CashPanelCtrl>(
+      "CashPanelCtrl", [](CashPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, server_btn, hong_txt, hongbao_obj, hongbaodes_txt, hongbao_sldr, gold_txt,
+                yuanbao_obj, yuanbaodes_txt, yuanbao_sldr, tixian_btn, toggle_origin, hong_toggleparant,
+                gold_toggleparant, hongbaosldr_txt, yuanbaosldr_txt, options);
+      });
+  RegisterPanelType<PersonalPanel, PersonalPanelCtrl>(
+      "PersonalPanelCtrl", [](PersonalPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, userName_txt, userId_txt, user_btn, privacy_btn, about_btn, deleteAccount_btn,
+                help_btn, usericon);
+        c.defaultUserUrl = d.value("userUrl", "");
+        c.defaultPrivacyUrl = d.value("privacyUrl", "");
+      });
+}
+
 }  // namespace
 
 void RegisterRewards() {
@@ -74,4 +102,5 @@ void RegisterRewards() {
   done = true;
   RegisterDaily();
   RegisterGifts();
+  RegisterCashOut();
 }
