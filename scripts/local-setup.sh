@@ -6,7 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 var="${HOMESTEAD_VAR:-$root/var}"
 mkdir -p "$var"
-chmod 700 "$var"
+# Others may pass through (the local PostgreSQL runs unprivileged in var/postgres) but not list;
+# every file here is the owner's alone.
+chmod 711 "$var"
 umask 077
 if [ ! -s "$var/server-cert.pem" ] || [ ! -s "$var/server-key.pem" ]; then
   openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3650 \

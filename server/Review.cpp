@@ -57,7 +57,7 @@ void ListHeldPayouts(Store& store, std::ostream& out) {
 
 int RunReviewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const std::string usage =
-      "usage: homestead-server review list|release ORDER|refuse ORDER [--db FILE | --settings FILE]\n";
+      "usage: homestead-server review list|release ORDER|refuse ORDER [--db FILE | --store URL | --settings FILE]\n";
   if (args.empty()) {
     err << usage;
     return 2;

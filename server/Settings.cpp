@@ -36,6 +36,8 @@ std::optional<std::string> Apply(const std::string& key, const json& v, Settings
   if (key == "port") return num(s.port, 0, 65535);
   if (key == "port-file") return str(s.portFile);
   if (key == "db") return str(s.db);
+  if (key == "store") return str(s.store);
+  if (key == "store-pool") return num(s.storePool, 1, 256);
   if (key == "cert") return str(s.cert);
   if (key == "key") return str(s.key);
   if (key == "token-secret") return str(s.tokenSecret);
@@ -61,7 +63,7 @@ bool IsLoopbackHost(const std::string& host) {
 }
 
 std::string SettingsHelp() {
-  return R"(homestead-server: the local Homestead game server (HTTPS + JSON, state in SQLite)
+  return R"(homestead-server: the local Homestead game server (HTTPS + JSON, state in SQLite or PostgreSQL)
 
 usage: homestead-server [--settings FILE] [options]
 
@@ -70,6 +72,9 @@ usage: homestead-server [--settings FILE] [options]
   --port N             port (default 8443; 0 picks a free one)
   --port-file FILE     write the bound port to FILE once listening
   --db FILE            SQLite database (default var/homestead.db)
+  --store URL          postgresql://HOST:PORT/DB?user=U for a PostgreSQL database shared by several
+                       server processes (password from PGPASSFILE or PGPASSWORD); default: SQLite
+  --store-pool N       connections to PostgreSQL from this process (default 16)
   --cert FILE          TLS certificate, PEM (default var/server-cert.pem)
   --key FILE           TLS private key, PEM (default var/server-key.pem)
   --token-secret FILE  file with the SDK login-token secret (default var/sdk-token.key)
@@ -118,7 +123,7 @@ std::optional<std::string> ParseSettings(const std::vector<std::string>& args, S
       continue;
     }
     json v = value;
-    if (name == "port" || name == "threads" || name == "review-above") {
+    if (name == "port" || name == "threads" || name == "review-above" || name == "store-pool") {
       auto n = ParseInt(value);
       if (!n) return "flag " + a + " needs a number";
       v = *n;

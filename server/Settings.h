@@ -9,6 +9,10 @@ struct Settings {
   int port = 8443;
   std::string portFile;  // the bound port is written here once listening (useful with port 0)
   std::string db = "var/homestead.db";
+  // Empty (or "sqlite"): the SQLite file `db`. "postgresql://…": a PostgreSQL database shared by
+  // several server processes, with up to storePool connections from this one.
+  std::string store;
+  int storePool = 16;
   std::string cert = "var/server-cert.pem";
   std::string key = "var/server-key.pem";
   std::string tokenSecret = "var/sdk-token.key";  // file holding the SDK login-token secret

@@ -94,12 +94,15 @@ TEST_F(CashOut, TheReviewCommandChecksItsArguments) {
   EXPECT_EQ(hsrv::RunReviewCommand({"approve", "x"}, out, err), 2);
   EXPECT_EQ(hsrv::RunReviewCommand({"release"}, out, err), 2);
   EXPECT_EQ(hsrv::RunReviewCommand({"release", "--db", "x.db"}, out, err), 2);
-  std::string db = (server.Dir() / "game.db").string();
+  auto on = [&](std::vector<std::string> args) {  // the command on this server's store
+    for (auto& f : server.StoreFlags()) args.push_back(f);
+    return args;
+  };
   ASSERT_TRUE(Pay(90003, "wx-cmd").Data()["under_review"]);
-  EXPECT_EQ(hsrv::RunReviewCommand({"list", "--db", db}, out, err), 0);
+  EXPECT_EQ(hsrv::RunReviewCommand(on({"list"}), out, err), 0);
   EXPECT_NE(out.str().find("1 withdrawal(s) held"), std::string::npos);
-  EXPECT_EQ(hsrv::RunReviewCommand({"refuse", "wx-nothing", "--db", db}, out, err), 1);
-  EXPECT_EQ(hsrv::RunReviewCommand({"refuse", "wx-cmd", "--db", db}, out, err), 0) << err.str();
+  EXPECT_EQ(hsrv::RunReviewCommand(on({"refuse", "wx-nothing"}), out, err), 1);
+  EXPECT_EQ(hsrv::RunReviewCommand(on({"refuse", "wx-cmd"}), out, err), 0) << err.str();
   EXPECT_EQ(server.Stored(4242).golden, 250000);
 }
 

@@ -1,5 +1,6 @@
-// The SQLite store: every field survives a round trip, a save writes only the rows that changed,
-// writes arriving together share one commit, migrations move old files forward.
+// The stores: every field survives a round trip (SQLite and PostgreSQL); in the SQLite file a save
+// writes only the rows that changed, writes arriving together share one commit, migrations move
+// old files forward.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -54,8 +55,15 @@ hsrv::Player Sample(int64_t uid) {
   return p;
 }
 
+// The tests of the SQLite file itself; the suite's PostgreSQL run has its own in PostgresTest.cpp.
+#define SQLITE_FILE_ONLY() \
+  if (hstest::OnPostgres()) GTEST_SKIP() << "about the SQLite file"
+
 TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
-  hsrv::SqliteStore store(path, true);
+  hsrv::Settings settings;
+  hstest::UseTestStore(settings, dir);
+  auto opened = hsrv::OpenStore(settings);
+  hsrv::Store& store = *opened;
   store.Transact(true, [](hsrv::StoreTx& tx) {
     tx.SavePlayer(Sample(1));
     tx.SavePlayer(Sample(2));
@@ -104,6 +112,7 @@ TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
 }
 
 TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
+  SQLITE_FILE_ONLY();
   {
     hsrv::SqliteStore store(path, false);
     store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
@@ -146,6 +155,7 @@ TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {
 class CountedWrites : public StoreFile {
  protected:
   void SetUp() override {
+    if (hstest::OnPostgres()) return;
     { hsrv::SqliteStore create(path, false); }
     std::string sql = "CREATE TABLE writes (what TEXT);";
     for (const char* t : {"players", "slots", "items", "crops", "facilities", "tasks", "milestones", "withdrawals"})
@@ -169,6 +179,7 @@ class CountedWrites : public StoreFile {
 };
 
 TEST_F(CountedWrites, ASaveWritesOnlyWhatChanged) {
+  SQLITE_FILE_ONLY();
   hsrv::SqliteStore store(path, false);
   store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
   TakeWrites();
@@ -231,6 +242,7 @@ TEST_F(CountedWrites, ASaveWritesOnlyWhatChanged) {
 }
 
 TEST_F(StoreFile, WritesArrivingDuringACommitShareTheNextOne) {
+  SQLITE_FILE_ONLY();
   hsrv::SqliteStore store(path, true);
   store.Transact(true, [](hsrv::StoreTx& tx) { tx.SavePlayer(Sample(1)); });
   auto [commits0, committed0] = store.GroupCounts();

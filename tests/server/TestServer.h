@@ -1,7 +1,11 @@
 #pragma once
 // A game server on a free loopback port for one test, with its own certificate, secret and database.
 #include <httplib.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BuildPaths.h"
 #include "server/Crypto.h"
@@ -46,10 +51,47 @@ inline std::string SdkToken(int64_t uid, int64_t expirySeconds = hsrv::GameClock
   return body + "." + hsrv::Crypto::HmacSha256Hex(secret, body);
 }
 
+// The store the suite runs on: SQLite by default; PostgreSQL when HS_TEST_POSTGRES names the folder
+// of a server started by scripts/postgres.sh (ctest's fixture does), a fresh schema per call.
+inline std::string PostgresDir() {
+  const char* d = std::getenv("HS_TEST_POSTGRES");
+  return d ? d : "";
+}
+inline bool OnPostgres() { return !PostgresDir().empty(); }
+
+inline std::string FreshPostgresStore() {
+  fs::path dir = PostgresDir();
+  std::ifstream in(dir / "url");
+  std::string url;
+  if (!(in >> url)) throw std::runtime_error("no PostgreSQL server for the tests in " + dir.string());
+  ::setenv("PGPASSFILE", (dir / "pgpass").c_str(), 1);
+  static std::atomic<int> counter{0};
+  std::string schema = "t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  PGconn* c = PQconnectdb(url.c_str());
+  std::string error = PQstatus(c) == CONNECTION_OK ? "" : PQerrorMessage(c);
+  if (error.empty()) {
+    PGresult* r = PQexec(c, ("DROP SCHEMA IF EXISTS " + schema + " CASCADE; CREATE SCHEMA " + schema).c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) error = PQresultErrorMessage(r);
+    PQclear(r);
+  }
+  PQfinish(c);
+  if (!error.empty()) throw std::runtime_error("PostgreSQL for the tests: " + error);
+  return url + "?options=-csearch_path%3D" + schema;
+}
+
+// Points settings at the suite's store: the SQLite file in dir, or a fresh PostgreSQL schema.
+inline void UseTestStore(hsrv::Settings& s, const fs::path& dir) {
+  s.db = (dir / "game.db").string();
+  if (OnPostgres()) {
+    s.store = FreshPostgresStore();
+    s.storePool = 4;
+  }
+}
+
 inline hsrv::Settings TestSettings(const fs::path& dir) {
   hsrv::Settings s;
   s.port = 0;
-  s.db = (dir / "game.db").string();
+  UseTestStore(s, dir);
   s.cert = (dir / "cert.pem").string();
   s.key = (dir / "key.pem").string();
   s.tokenSecret = (dir / "secret.key").string();
@@ -135,6 +177,11 @@ class TestServer {
   }
   int Port() const { return port_; }
   const fs::path& Dir() const { return dir_; }
+  // The flags that name this server's store to a command of its own (the review command).
+  std::vector<std::string> StoreFlags() const {
+    if (settings_.store.empty()) return {"--db", settings_.db};
+    return {"--store", settings_.store};
+  }
   fs::path Cert() const { return dir_ / "cert.pem"; }
   hsrv::Server& Impl() { return *server_; }
   std::unique_ptr<Client> NewClient() { return std::make_unique<Client>(port_, Cert()); }
