@@ -3,7 +3,7 @@
 # var/postgres), N server processes on it and HAProxy in front, listening where the game looks by
 # default (https://127.0.0.1:8443). Runs in the foreground; Ctrl-C or SIGTERM stops everything.
 #
-#   scripts/server-cluster.sh [-n N] [--port P] [--dev] [--sqlite] [--var DIR] [--build DIR]
+#   scripts/server-cluster.sh [-n N] [--port P] [--dev] [--sqlite] [--var DIR] [--build DIR] [--data DIR]
 #
 # -n N        server processes (default 3)
 # --port P    the balancer's port (default 8443; 0 picks a free one); written to VAR/cluster/port
@@ -11,13 +11,14 @@
 # --sqlite    the servers share the SQLite file VAR/homestead.db instead (one process is what it is for)
 # --var DIR   state folder instead of var/ (certificate, key, secret, database)
 # --build DIR the build whose homestead-server runs (default build/dev, built when missing)
+# --data DIR  configuration tables instead of server/data
 #
 # TLS passes through the balancer (TCP mode): each server keeps its certificate and the game's
 # connection is encrypted end to end; HAProxy only spreads connections (least connections first)
 # and checks each server's GET /healthz over TLS every second, taking a failed one out of turn.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-count=3; port=8443; dev=(); sqlite=0; var="$root/var"; build="$root/build/dev"
+count=3; port=8443; dev=(); sqlite=0; var="$root/var"; build="$root/build/dev"; data="$root/server/data"
 while [ $# -gt 0 ]; do
   case "$1" in
     -n) count="$2"; shift 2 ;;
@@ -26,7 +27,8 @@ while [ $# -gt 0 ]; do
     --sqlite) sqlite=1; shift ;;
     --var) var="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --data) data="$2"; shift 2 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "server-cluster: unknown argument $1 (--help lists them)" >&2; exit 2 ;;
   esac
 done
@@ -66,7 +68,7 @@ backends=""
 for i in $(seq "$count"); do
   "$build/server/homestead-server" --port 0 --port-file "$run/server$i.port" --db "$var/homestead.db" \
     --cert "$var/server-cert.pem" --key "$var/server-key.pem" --token-secret "$var/sdk-token.key" \
-    --data "$root/server/data" "${store[@]}" "${dev[@]}" --quiet 2>"$run/server$i.log" &
+    --data "$data" "${store[@]}" "${dev[@]}" --quiet 2>"$run/server$i.log" &
   pids+=($!)
 done
 for i in $(seq "$count"); do
