@@ -17,19 +17,19 @@ void Server::Impl::ConfigureDev() {
     Success(s, Kind::Enveloped, {{"offset_seconds", clock.OffsetSeconds()}, {"now_ms", clock.NowMs()}});
   };
   http.Get("/dev/clock", local([clockAnswer](const httplib::Request&, httplib::Response& s) { clockAnswer(s); }));
-  http.Post("/dev/clock", local([this, clockAnswer](const httplib::Request& q, httplib::Response& s) {
-              json j = ParseBody(q);
-              if (j.contains("advance_seconds"))
-                clock.AdvanceSeconds(Body(j).Int("advance_seconds"));
-              else
-                clock.SetOffsetSeconds(Body(j).Int("offset_seconds"));
-              clockAnswer(s);
-            }));
-  http.Post("/dev/reset", local([this](const httplib::Request&, httplib::Response& s) {
-              store->ResetAll();
-              clock.SetOffsetSeconds(0);
-              Success(s, Kind::Enveloped, json::object());
-            }));
+  Post("/dev/clock", local([this, clockAnswer](const httplib::Request& q, httplib::Response& s) {
+         json j = ParseBody(q);
+         if (j.contains("advance_seconds"))
+           clock.AdvanceSeconds(Body(j).Int("advance_seconds"));
+         else
+           clock.SetOffsetSeconds(Body(j).Int("offset_seconds"));
+         clockAnswer(s);
+       }));
+  Post("/dev/reset", local([this](const httplib::Request&, httplib::Response& s) {
+         store->ResetAll();
+         clock.SetOffsetSeconds(0);
+         Success(s, Kind::Enveloped, json::object());
+       }));
   http.Get("/dev/player", local([this](const httplib::Request& q, httplib::Response& s) {
              auto uid = ParseId(q.get_param_value("uid"));
              if (!uid) throw BadRequest("uid parameter needed");
@@ -39,55 +39,55 @@ void Server::Impl::ConfigureDev() {
              Success(s, Kind::Enveloped, DumpPlayer(*p));
            }));
   // Puts a player where a test needs it: balances added, warehouse counts set, a tutorial step.
-  http.Post("/dev/grant", local([this](const httplib::Request& q, httplib::Response& s) {
-              json j = ParseBody(q);
-              Body body(j);
-              int uid = body.Int("uid");
-              json out;
-              store->Transact(true, [&](StoreTx& tx) {
-                auto p = tx.LoadPlayer(uid);
-                if (!p) throw Refusal{kUnknown, "no such player"};
-                // Today's counters are set for today, not wiped by the player's next request.
-                game::Rollover(data, *p, clock.DayOf(clock.NowMs()));
-                if (j.contains("reward")) p->reward += body.Int("reward");
-                if (j.contains("copper_coin")) p->copperCoin += body.Int("copper_coin");
-                if (j.contains("golden")) p->golden += body.Int("golden");
-                if (j.contains("order_level"))
-                  p->orderLevel = std::clamp<int64_t>(body.Int("order_level"), 1, int64_t(data.orders.size()));
-                if (j.contains("guide_start_id")) p->guideStartId = body.Int("guide_start_id");
-                // Daily reward states a test starts from: a waiting surprise, clock-in days, today's speed-ups.
-                if (j.contains("surprise_crop")) p->surpriseCrop = body.Int("surprise_crop") > 0 ? 1 : 0;
-                if (j.contains("surprise_food")) p->surpriseFood = body.Int("surprise_food") > 0 ? 1 : 0;
-                if (j.contains("clock_in_day")) p->clockInDay = std::max(0, body.Int("clock_in_day"));
-                if (j.contains("land_speed_used")) p->landSpeedUsed = std::max(0, body.Int("land_speed_used"));
-                if (j.contains("kitchen_speed_used")) p->kitchenSpeedUsed = std::max(0, body.Int("kitchen_speed_used"));
-                if (j.contains("tasks")) {
-                  if (!j["tasks"].is_object()) throw BadRequest("tasks must map task ids to {num, state}");
-                  for (auto& [id, t] : j["tasks"].items()) {
-                    auto task = ParseId(id);
-                    if (!task || !p->tasks.count(int(*task)) || !t.is_object())
-                      throw BadRequest("tasks: unknown task " + id + " or a bad entry");
-                    Body entry(t);
-                    p->tasks[int(*task)] = {entry.Int("num"), std::clamp(entry.Int("state"), 0, 2)};
-                  }
-                }
-                if (j.contains("items")) {
-                  if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
-                  for (auto& [id, n] : j["items"].items()) {
-                    auto item = ParseId(id);
-                    if (!item || !data.items.count(int(*item)) || !n.is_number_integer() || n.get<int64_t>() < 0)
-                      throw BadRequest("items: unknown item " + id + " or a bad count");
-                    if (n.get<int64_t>() == 0)
-                      p->items.erase(int(*item));
-                    else
-                      p->items[int(*item)] = n.get<int64_t>();
-                  }
-                }
-                tx.SavePlayer(*p);
-                out = DumpPlayer(*p);
-              });
-              Success(s, Kind::Enveloped, out);
-            }));
+  Post("/dev/grant", local([this](const httplib::Request& q, httplib::Response& s) {
+         json j = ParseBody(q);
+         Body body(j);
+         int uid = body.Int("uid");
+         json out;
+         store->Transact(true, [&](StoreTx& tx) {
+           auto p = tx.LoadPlayer(uid);
+           if (!p) throw Refusal{kUnknown, "no such player"};
+           // Today's counters are set for today, not wiped by the player's next request.
+           game::Rollover(data, *p, clock.DayOf(clock.NowMs()));
+           if (j.contains("reward")) p->reward += body.Int("reward");
+           if (j.contains("copper_coin")) p->copperCoin += body.Int("copper_coin");
+           if (j.contains("golden")) p->golden += body.Int("golden");
+           if (j.contains("order_level"))
+             p->orderLevel = std::clamp<int64_t>(body.Int("order_level"), 1, int64_t(data.orders.size()));
+           if (j.contains("guide_start_id")) p->guideStartId = body.Int("guide_start_id");
+           // Daily reward states a test starts from: a waiting surprise, clock-in days, today's speed-ups.
+           if (j.contains("surprise_crop")) p->surpriseCrop = body.Int("surprise_crop") > 0 ? 1 : 0;
+           if (j.contains("surprise_food")) p->surpriseFood = body.Int("surprise_food") > 0 ? 1 : 0;
+           if (j.contains("clock_in_day")) p->clockInDay = std::max(0, body.Int("clock_in_day"));
+           if (j.contains("land_speed_used")) p->landSpeedUsed = std::max(0, body.Int("land_speed_used"));
+           if (j.contains("kitchen_speed_used")) p->kitchenSpeedUsed = std::max(0, body.Int("kitchen_speed_used"));
+           if (j.contains("tasks")) {
+             if (!j["tasks"].is_object()) throw BadRequest("tasks must map task ids to {num, state}");
+             for (auto& [id, t] : j["tasks"].items()) {
+               auto task = ParseId(id);
+               if (!task || !p->tasks.count(int(*task)) || !t.is_object())
+                 throw BadRequest("tasks: unknown task " + id + " or a bad entry");
+               Body entry(t);
+               p->tasks[int(*task)] = {entry.Int("num"), std::clamp(entry.Int("state"), 0, 2)};
+             }
+           }
+           if (j.contains("items")) {
+             if (!j["items"].is_object()) throw BadRequest("items must map item ids to counts");
+             for (auto& [id, n] : j["items"].items()) {
+               auto item = ParseId(id);
+               if (!item || !data.items.count(int(*item)) || !n.is_number_integer() || n.get<int64_t>() < 0)
+                 throw BadRequest("items: unknown item " + id + " or a bad count");
+               if (n.get<int64_t>() == 0)
+                 p->items.erase(int(*item));
+               else
+                 p->items[int(*item)] = n.get<int64_t>();
+             }
+           }
+           tx.SavePlayer(*p);
+           out = DumpPlayer(*p);
+         });
+         Success(s, Kind::Enveloped, out);
+       }));
 }
 
 json Server::Impl::DumpPlayer(const Player& p) {

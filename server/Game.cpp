@@ -97,7 +97,8 @@ void CountGuide(Ctx& c, int type, int n) {
 void CountSpeedUp(Ctx& c) {
   CountTask(c, 8);
   int goal = c.data.Rule("/clock_in_speed_ups");
-  if (c.p.landSpeedUsed + c.p.kitchenSpeedUsed >= goal && c.p.clockInLast != c.today) {
+  if (c.p.landSpeedUsed + c.p.kitchenSpeedUsed >= goal &&
+      c.p.clockInLast < c.today) {  // once per calendar day, also when the clock went back
     ++c.p.clockInDay;
     c.p.clockInLast = c.today;
   }

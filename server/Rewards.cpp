@@ -71,7 +71,8 @@ Player NewPlayer(const GameData& d, int64_t uid, int64_t now, int today) {
 }
 
 void Rollover(const GameData& d, Player& p, int today) {
-  if (p.day == today) return;
+  // Only a later day resets: a clock moved back across midnight must not hand out a day again.
+  if (today <= p.day) return;
   p.day = today;
   p.landSpeedUsed = p.kitchenSpeedUsed = 0;
   p.wishDraws = p.freeUpgrades = p.adCooks = p.freeCropUnlocks = p.customerPaid = p.doubleSales = 0;

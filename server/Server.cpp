@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
+#include "server/ConnectionWatch.h"
 #include "server/ServerImpl.h"
 
 namespace hsrv {
@@ -99,19 +101,35 @@ std::mt19937_64& Server::Impl::Rng() {
 }
 
 void Server::Impl::Configure() {
-  int threads = settings.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+  ConnectionLimits limits;
+  limits.threads = settings.threads;
+  http.new_task_queue = [limits] { return new ConnectionWatch(limits); };
   http.set_keep_alive_max_count(100000);
   http.set_keep_alive_timeout(30);
   http.set_tcp_nodelay(true);  // small answers must not wait for delayed ACKs
   http.set_read_timeout(15);
   http.set_payload_max_length(kMaxBody);
-  http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tStart = std::chrono::steady_clock::now();
     tGameStatus = 0;
+    // Refused before any of the body is read: a declared length far over the limit at once (the
+    // library would first wait for all of it; a body just over it is taken and refused, so the
+    // client reads the answer instead of a reset), and a chunked body where no route reads it
+    // within the limit.
+    const std::string length = req.get_header_value("Content-Length");
+    const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+    const bool tooLong =
+        length.size() > 12 || (!length.empty() && std::strtoull(length.c_str(), nullptr, 10) > kSkippedBody);
+    if (tooLong || (chunked && (req.method != "POST" || !postPaths.count(req.path)))) {
+      res.set_header("Connection", "close");
+      Answer(res, tooLong ? 413 : 411, tooLong ? 413 : 411, tooLong ? "request body too large" : "length required");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    ConnectionWatch::OnHeadersRead(chunked || !length.empty());
     return httplib::Server::HandlerResponse::Unhandled;
   });
   http.set_logger([quiet = settings.quiet](const httplib::Request& req, const httplib::Response& res) {
+    ConnectionWatch::OnAnswered();
     if (quiet) return;
     // Requests refused before routing (a body over the limit) have no start time of their own.
     double ms = tStart == std::chrono::steady_clock::time_point{}
@@ -143,22 +161,61 @@ void Server::Impl::Configure() {
     if (std::string(r.method) == "GET")
       http.Get(r.path, h);
     else
-      http.Post(r.path, h);
+      Post(r.path, h);
   }
-  http.Post("/operate/wechat_user",
-            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Login(q, s); }); });
+  Post("/operate/wechat_user",
+       [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Login(q, s); }); });
   http.Get("/api/v1/wechat_user/gm_clear_data",
            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Wipe(q, s); }); });
-  http.Post("/api/backend/game_config_messages/gain_rules",
-            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Config(q, s); }); });
-  http.Post("/sdk/withdrawal",
-            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Withdrawal(q, s); }); });
-  http.Post("/sdk/cancel_account",
-            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { CancelAccount(q, s); }); });
+  Post("/api/backend/game_config_messages/gain_rules",
+       [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Config(q, s); }); });
+  Post("/sdk/withdrawal",
+       [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Withdrawal(q, s); }); });
+  Post("/sdk/cancel_account",
+       [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { CancelAccount(q, s); }); });
   http.Get(R"(/avatar/([a-z0-9_]{1,40}\.png))",
            [this](const httplib::Request& q, httplib::Response& s) { Guard(s, [&] { Avatar(q, s); }); });
-  http.Get("/healthz", [](const httplib::Request&, httplib::Response& s) { s.set_content("ok", "text/plain"); });
+  // Healthy only when the store answers: a server whose database fails must not look alive.
+  http.Get("/healthz", [this](const httplib::Request&, httplib::Response& s) {
+    try {
+      store->Transact(false, [](StoreTx& tx) { tx.GetShared("clock_offset"); });
+      s.set_content("ok", "text/plain");
+    } catch (const std::exception& e) {
+      Log::Error(std::string("health check: ") + e.what());
+      s.status = 503;
+      s.set_content(std::string("store unavailable: ") + e.what(), "text/plain");
+    }
+  });
   if (settings.dev) ConfigureDev();
+}
+
+// Every POST body is read here, chunked or not, and refused as soon as it passes the limit.
+void Server::Impl::Post(const std::string& path, httplib::Server::Handler handler) {
+  postPaths.insert(path);
+  http.Post(path, [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
+                                                 const httplib::ContentReader& read) {
+    std::string body;
+    bool tooLarge = false;
+    const bool complete = read([&](const char* data, size_t n) {
+      if (body.size() + n > kMaxBody) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, n);
+      return true;
+    });
+    if (!complete && std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBody)
+      tooLarge = true;  // refused by the library's own limit, unread
+    if (tooLarge || !complete) {
+      res.set_header("Connection", "close");
+      Answer(res, tooLarge ? 413 : 400, tooLarge ? 413 : 400, tooLarge ? "request body too large" : "body cut short");
+      return;
+    }
+    ConnectionWatch::OnBodyRead();
+    // The library's request is ours to fill: the handlers read the body where it always is.
+    const_cast<httplib::Request&>(req).body = std::move(body);
+    handler(req, res);
+  });
 }
 
 void Server::Impl::Answer(httplib::Response& res, int http, int status, const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 #include "server/Game.h"
@@ -15,6 +16,7 @@
 
 namespace hsrv {
 constexpr size_t kMaxBody = 64 * 1024;
+constexpr size_t kSkippedBody = 1024 * 1024;  // larger declared bodies are refused before reading
 constexpr size_t kMaxText = 512;
 constexpr int kSessionsPerPlayer = 5;  // devices a player may be logged in on at once
 
@@ -50,6 +52,9 @@ struct Server::Impl {
   std::mt19937_64& Rng();
 
   void Configure();
+  // A POST route whose body is read within the size limit, chunked or not.
+  void Post(const std::string& path, httplib::Server::Handler handler);
+  std::set<std::string> postPaths;
   void ConfigureDev();
 
   // Maps every failure of a handler to its answer; nothing a client sends escapes as a crash.

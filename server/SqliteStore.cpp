@@ -13,8 +13,14 @@ namespace hsrv {
 namespace {
 std::atomic<uint64_t> gNextStoreId{1};
 
+// Errors name the database file: an operator must know which file is damaged or full.
+std::string FileOf(sqlite3* db) {
+  const char* f = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return f && *f ? f : "?";
+}
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-  throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
+  throw std::runtime_error("database " + FileOf(db) + ": " + what + ": " + sqlite3_errmsg(db));
 }
 
 class StmtRow final : public SqlRow {
@@ -46,7 +52,7 @@ struct SqliteStore::Conn final : SqlConn {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
       std::string msg = err ? err : "?";
       sqlite3_free(err);
-      throw std::runtime_error("sqlite: " + msg);
+      throw std::runtime_error("database " + FileOf(db) + ": " + msg);
     }
   }
   using SqlConn::Run;
@@ -103,6 +109,7 @@ SqliteStore::SqliteStore(std::string path, bool syncFull)
   }();
   if (!configured) throw std::runtime_error("cannot initialise SQLite");
   writer_ = Open();
+  CheckIntact(*writer_);
   writer_->Script("PRAGMA journal_mode = WAL");
   writer_->Script("BEGIN IMMEDIATE");
   try {
@@ -145,6 +152,21 @@ SqliteStore::~SqliteStore() {
 }
 
 std::string SqliteStore::Describe() const { return "SQLite " + path_; }
+
+// A file with damaged pages would be served and fail every request that reads them: refused at
+// start instead, naming the file.
+void SqliteStore::CheckIntact(Conn& c) {
+  std::string verdict;
+  try {
+    c.Run("PRAGMA quick_check(1)", std::initializer_list<SqlArg>{}, [&](const SqlRow& row) { verdict = row.Text(0); });
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(e.what()) +
+                             " (the file is damaged: restore it from a backup or move it away)");
+  }
+  if (verdict != "ok")
+    throw std::runtime_error("database " + path_ + " is damaged: " + verdict +
+                             " (restore it from a backup or move it away)");
+}
 
 std::unique_ptr<SqliteStore::Conn> SqliteStore::Open() {
   auto conn = std::make_unique<Conn>();

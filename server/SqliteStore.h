@@ -33,6 +33,7 @@ class SqliteStore final : public Store {
  private:
   Conn& ThreadConn();
   std::unique_ptr<Conn> Open();
+  void CheckIntact(Conn& c);
   void WriterLoop();
   void CheckpointLoop();
   void RunBatch(const std::vector<Job*>& batch);

@@ -353,6 +353,28 @@ TEST_F(EndToEnd, DailyTasksClockInAndTheNextDay) {
   EXPECT_EQ(server.Stored(4242).clockInDay, 1);  // kept across days
 }
 
+// D -> D+1 -> D -> D+1: two calendar days give two days' limits and at most two clock-in days.
+TEST_F(EndToEnd, AClockMovedBackAcrossMidnightGrantsNoDayAgain) {
+  Seed([](hsrv::Player& p) { p.reward = p.copperCoin = 1000000; });
+  int wishes = 0, clockIns = 0;
+  for (int64_t step : {0, 86400, -86400, 86400}) {
+    SCOPED_TRACE(step);
+    server.Advance(step);
+    for (int i = 0; i < 30 && me->Get("/operate/small_game").Status() == 200; ++i) ++wishes;
+    // One land speed-up short of the clock-in target, then that speed-up.
+    Ok(me->Post("/operate/crops", {{"crop_id", 20005}, {"land_id", 101}}));
+    Seed([](hsrv::Player& p) {
+      p.landSpeedUsed = 9;
+      p.kitchenSpeedUsed = 5;
+    });
+    me->Post("/operate/land/speed_up", {{"type", 1}});
+    me->Post("/operate/land/gain_crop", {{"shouhuo_type", 1}, {"shouhuo_id", 101}});
+    clockIns = int(server.Stored(4242).clockInDay);
+  }
+  EXPECT_EQ(wishes, 20);
+  EXPECT_EQ(clockIns, 2);
+}
+
 TEST_F(EndToEnd, TheVideoTaskPaysPerVideoUpToItsDailyCount) {
   int64_t reward = server.Stored(4242).reward;
   for (int watched = 1; watched <= 10; ++watched) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <fstream>
 #include <latch>
 
 #include "TestServer.h"
@@ -109,6 +110,31 @@ TEST_F(StoreFile, PlayersRoundTripAndStayApart) {
   EXPECT_FALSE(a);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->items.size(), 2u);
+}
+
+// Damaged pages: refused at start with the file's name, instead of served and failing every request.
+TEST_F(StoreFile, ADamagedFileIsRefusedAtStartNamingIt) {
+  {
+    hsrv::SqliteStore store(path, false);
+    store.Transact(true, [](hsrv::StoreTx& tx) {
+      for (int64_t uid = 1; uid <= 200; ++uid) tx.SavePlayer(Sample(uid));
+    });
+  }
+  Sql("PRAGMA wal_checkpoint(TRUNCATE)");
+  ASSERT_GT(fs::file_size(path), 8 * 4096u);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(3 * 4096);
+    const std::string junk(4 * 4096, '\xA5');
+    f.write(junk.data(), std::streamsize(junk.size()));
+  }
+  try {
+    hsrv::SqliteStore store(path, false);
+    ADD_FAILURE() << "a damaged database was opened";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(StoreFile, OlderFilesAreMigratedAndNewerOnesRefused) {

@@ -1,0 +1,73 @@
+#pragma once
+// The server's workers, one connection each, with limits on how long a connection may hold one:
+// a request's headers and body must arrive within a bound, an idle keep-alive connection is closed
+// after a while, and both bounds shrink to a fraction of a second when workers run short, so slow
+// or idle clients cannot lock new players out. Under that pressure the newest connection is served
+// first. At shutdown every connection that is not being answered is closed at once.
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace hsrv {
+
+struct ConnectionLimits {
+  int threads = 96;
+  double requestSeconds = 10;  // headers and body of one request
+  double idleSeconds = 30;     // between two requests of a keep-alive connection
+  double pressedRequestSeconds = 0.5;
+  double pressedIdleSeconds = 0.2;
+  double reserveShare = 0.25;  // share of workers kept free for new connections
+};
+
+class ConnectionWatch final : public httplib::TaskQueue {
+ public:
+  explicit ConnectionWatch(ConnectionLimits limits);
+  ~ConnectionWatch() override;
+
+  void enqueue(std::function<void()> fn) override;
+  void shutdown() override;
+
+  // Called on the worker thread that serves the connection.
+  static void OnHeadersRead(bool expectsBody);  // the request's headers are in
+  static void OnBodyRead();                     // its body is in; our handler runs
+  static void OnAnswered();                     // the answer is out; waiting for the next request
+
+  // Connections closed by a limit so far (for tests and the log).
+  static int ClosedByLimit();
+
+ private:
+  enum class Phase { Reading, Body, Handling, Idle };
+  struct Conn {
+    Phase phase = Phase::Reading;
+    std::chrono::steady_clock::time_point since;
+    bool closed = false;
+  };
+  struct Job {
+    int fd = -1;
+    std::function<void()> fn;
+  };
+
+  void Work();
+  void Watch();
+  void Mark(Phase phase);
+  static ConnectionWatch*& Current();
+
+  ConnectionLimits limits_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::map<int, Conn> conns_;  // by socket, while a worker serves it
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+  std::thread watcher_;
+  std::condition_variable watchWake_;
+};
+
+}  // namespace hsrv
