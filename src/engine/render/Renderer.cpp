@@ -13,6 +13,12 @@ namespace {
 
 SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
 // A window that fits the desktop with the phone's aspect, leaving room for the title bar.
 void FitWindow(int emuW, int emuH, int* w, int* h) {
   SDL_Rect usable{0, 0, 1280, 800};
@@ -71,16 +77,21 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o, std::string
       } else {
         r->RefreshSize();
       }
+      r->MakeTarget();
       break;
     }
   }
   SDL_SetRenderDrawBlendMode(r->sdl_, SDL_BLENDMODE_BLEND);
+  r->frame_.Begin(r->width_, r->height_);
   return r;
 }
 
 Renderer::~Renderer() {
   // The scaled copies are this renderer's textures: they go before it, not after it as members would.
+  frame_.Begin(0, 0);
+  painted_.Begin(0, 0);
   scaled_.clear();
+  if (target_) SDL_DestroyTexture(target_);
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -90,7 +101,25 @@ void Renderer::RefreshSize() {
   if (!window_ || fixedSize_) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
-  if (w > 0 && h > 0) width_ = w, height_ = h;
+  if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+    width_ = w, height_ = h;
+    MakeTarget();
+  }
+  showPending_ = true;
+}
+
+bool Renderer::MakeTarget() {
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  frame_.Begin(width_, height_);
+  painted_.Begin(0, 0);
+  showPending_ = true;
+  if (!window_) return true;
+  target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  // Without one every frame is painted whole onto the window.
+  if (!target_) return false;
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  return true;
 }
 
 bool Renderer::Resize(int width, int height) {
@@ -104,6 +133,7 @@ bool Renderer::Resize(int width, int height) {
   if (window_) {
     fixedSize_ = true;
     SDL_RenderSetLogicalSize(sdl_, width, height);
+    MakeTarget();
   }
   return true;
 }
@@ -111,16 +141,15 @@ bool Renderer::Resize(int width, int height) {
 void Renderer::Clear(Color c) {
   drawCalls_ = 0;
   // Scaled copies not drawn for a couple of seconds are dropped.
-  if (++frame_ % 120 == 0) {
+  if (++frameNumber_ % 120 == 0) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-      it = frame_ - it->second.lastFrame > 120 ? scaled_.erase(it) : std::next(it);
+      it = frameNumber_ - it->second.lastFrame > 120 ? scaled_.erase(it) : std::next(it);
     }
   }
   if (!sdl_) return;
   clips_.clear();
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, c.R8(), c.G8(), c.B8(), c.A8());
-  SDL_RenderClear(sdl_);
+  frame_.Begin(width_, height_);
+  frame_.AddClear(ToSdl(c));
 }
 
 void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q[4], Color tint) {
@@ -136,28 +165,23 @@ void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q
     if (x1 <= x0 || y1 <= y0) return;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!handle) {
-      SDL_SetRenderDrawColor(sdl_, tint.R8(), tint.G8(), tint.B8(), tint.A8());
-      SDL_RenderFillRectF(sdl_, &dst);
+      frame_.AddFill(&dst, 1, ToSdl(tint), CurrentClip());
       return;
     }
     int sw = src ? static_cast<int>(src->w) : tex->Width(), sh = src ? static_cast<int>(src->h) : tex->Height();
     if (software_ && tex->Pixels() && (sw != static_cast<int>(dst.w) || sh != static_cast<int>(dst.h))) {
       SDL_Rect s{};
-      if (SDL_Texture* scaled = ScaledCopy(*tex, src, static_cast<int>(dst.w), static_cast<int>(dst.h), &s)) {
-        SDL_SetTextureColorMod(scaled, tint.R8(), tint.G8(), tint.B8());
-        SDL_SetTextureAlphaMod(scaled, tint.A8());
-        SDL_RenderCopyF(sdl_, scaled, &s, &dst);
+      if (const Texture* scaled = ScaledCopy(*tex, src, static_cast<int>(dst.w), static_cast<int>(dst.h), &s)) {
+        frame_.AddCopy(*scaled, scaled->Handle(), &s, dst, ToSdl(tint), CurrentClip());
         return;
       }
     }
-    SDL_SetTextureColorMod(handle, tint.R8(), tint.G8(), tint.B8());
-    SDL_SetTextureAlphaMod(handle, tint.A8());
     if (src) {
       SDL_Rect s{static_cast<int>(src->x), static_cast<int>(src->y), static_cast<int>(src->w),
                  static_cast<int>(src->h)};
-      SDL_RenderCopyF(sdl_, handle, &s, &dst);
+      frame_.AddCopy(*tex, handle, &s, dst, ToSdl(tint), CurrentClip());
     } else {
-      SDL_RenderCopyF(sdl_, handle, nullptr, &dst);
+      frame_.AddCopy(*tex, handle, nullptr, dst, ToSdl(tint), CurrentClip());
     }
     return;
   }
@@ -174,7 +198,7 @@ void Renderer::DrawQuad(const Texture* tex, const SDL_FRect* src, const Point2 q
                      {{q[2].x, q[2].y}, col, {u1, v1}},
                      {{q[3].x, q[3].y}, col, {u0, v1}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(sdl_, handle, v, 4, idx, 6);
+  frame_.AddGeometry(tex, v, 4, idx, 6, CurrentClip());
 }
 
 void Renderer::DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& r, const Affine2& m, Color tint) {
@@ -185,12 +209,26 @@ void Renderer::DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRec
 
 void Renderer::FillRect(const SDL_FRect& r, const Affine2& m, Color c) { DrawRect(nullptr, nullptr, r, m, c); }
 
+void Renderer::FillRects(const SDL_FRect* rects, int count, Color c) {
+  if (!sdl_ || c.a <= 0 || count <= 0) return;
+  std::vector<SDL_FRect> rounded;
+  rounded.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    float x0 = std::round(rects[i].x), y0 = std::round(rects[i].y);
+    float x1 = std::round(rects[i].x + rects[i].w), y1 = std::round(rects[i].y + rects[i].h);
+    if (x1 > x0 && y1 > y0) rounded.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  if (rounded.empty()) return;
+  ++drawCalls_;
+  frame_.AddFill(rounded.data(), static_cast<int>(rounded.size()), ToSdl(c), CurrentClip());
+}
+
 void Renderer::DrawGeometry(const Texture* tex, const SDL_Vertex* verts, int count, const int* indices,
                             int indexCount) {
   if (!sdl_ || count <= 0) return;
   if (tex && !tex->Handle()) return;
   ++drawCalls_;
-  SDL_RenderGeometry(sdl_, tex ? tex->Handle() : nullptr, verts, count, indices, indexCount);
+  frame_.AddGeometry(tex, verts, count, indices, indexCount, CurrentClip());
 }
 
 void Renderer::PushClip(const SDL_Rect& rect) {
@@ -200,50 +238,105 @@ void Renderer::PushClip(const SDL_Rect& rect) {
     if (!SDL_IntersectRect(&clips_.back(), &rect, &out)) out = {0, 0, 0, 0};
     r = out;
   }
+  // An empty clip hides what is drawn under it: its calls reach no pixel and are dropped.
   clips_.push_back(r);
-  ApplyClip();
 }
 
 void Renderer::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
-  ApplyClip();
 }
 
-void Renderer::ApplyClip() {
-  if (!sdl_) return;
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(sdl_, nullptr);
-  } else if (clips_.back().w <= 0 || clips_.back().h <= 0) {
-    // SDL treats an empty clip as "no clip"; a 1-pixel rect off screen hides everything instead.
-    SDL_Rect off{-10, -10, 1, 1};
-    SDL_RenderSetClipRect(sdl_, &off);
-  } else {
-    SDL_RenderSetClipRect(sdl_, &clips_.back());
+void Renderer::Execute(const DrawList& list, const DrawCommand& c, const SDL_Rect& area) {
+  SDL_Rect clip = c.clipped ? Intersect(c.clip, area) : area;
+  if (clip.w <= 0 || clip.h <= 0) return;
+  SDL_RenderSetClipRect(sdl_, &clip);
+  switch (c.kind) {
+    case DrawCommand::Kind::Clear:
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRect(sdl_, &clip);
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+      break;
+    case DrawCommand::Kind::Fill:
+      SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectsF(sdl_, list.Rects(c), static_cast<int>(c.count));
+      break;
+    case DrawCommand::Kind::Copy:
+      SDL_SetTextureColorMod(c.handle, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.handle, c.color.a);
+      SDL_RenderCopyF(sdl_, c.handle, c.wholeSource ? nullptr : &c.src, &c.dst);
+      break;
+    case DrawCommand::Kind::Geometry:
+      SDL_RenderGeometry(sdl_, c.handle, list.Vertices(c), static_cast<int>(c.count), list.Indices(c),
+                         static_cast<int>(c.indexCount));
+      break;
   }
 }
 
-void Renderer::Present() {
-  if (sdl_ && window_)
-    SDL_RenderPresent(sdl_);
-  else if (sdl_)
-    SDL_RenderFlush(sdl_);
+void Renderer::Paint() {
+  paintedPixels_ = 0;
+  if (!sdl_ || frame_.Empty()) return;
+  // A window without a picture of its own to keep the last frame in gets every frame whole.
+  if (window_ && !target_) painted_.Begin(0, 0);
+  std::vector<SDL_Rect> damage = frame_.DamageSince(painted_);
+  if (!damage.empty()) {
+    if (target_) SDL_SetRenderTarget(sdl_, target_);
+    const auto& commands = frame_.Commands();
+    for (const SDL_Rect& area : damage) {
+      paintedPixels_ += static_cast<long>(area.w) * area.h;
+      for (const DrawCommand& c : commands) {
+        if (SDL_HasIntersection(&c.bounds, &area)) Execute(frame_, c, area);
+      }
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (target_) SDL_SetRenderTarget(sdl_, nullptr);
+    showPending_ = true;
+  }
+  frame_.ReleaseTextures();
+  std::swap(painted_, frame_);
+  frame_.Begin(width_, height_);
 }
 
-SDL_Surface* Renderer::Snapshot() const {
+void Renderer::Present() {
+  Paint();
+  if (!sdl_) return;
+  if (!window_) {
+    SDL_RenderFlush(sdl_);
+    return;
+  }
+  if (!showPending_) return;
+  showPending_ = false;
+  if (target_) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    SDL_RenderCopy(sdl_, target_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(sdl_);
+}
+
+SDL_Surface* Renderer::Snapshot() {
   if (!sdl_) return nullptr;
+  Paint();
   SDL_RenderFlush(sdl_);
   if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  if (target_) {
+    w = width_, h = height_;
+  } else {
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (s && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+  if (target_) SDL_SetRenderTarget(sdl_, target_);
+  int rc = s ? SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) : -1;
+  if (target_) SDL_SetRenderTarget(sdl_, nullptr);
+  if (s && rc != 0) {
     SDL_FreeSurface(s);
     return nullptr;
   }
   return s;
 }
 
-bool Renderer::SavePng(const std::string& path, std::string* error) const {
+bool Renderer::SavePng(const std::string& path, std::string* error) {
   SDL_Surface* s = Snapshot();
   if (!s) {
     if (error) *error = "nothing is drawn by this back-end";
@@ -255,7 +348,7 @@ bool Renderer::SavePng(const std::string& path, std::string* error) const {
   return rc == 0;
 }
 
-SDL_Texture* Renderer::ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut) {
+const Texture* Renderer::ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut) {
   SDL_Rect s = src ? SDL_Rect{static_cast<int>(src->x), static_cast<int>(src->y), static_cast<int>(src->w),
                               static_cast<int>(src->h)}
                    : SDL_Rect{0, 0, tex.Width(), tex.Height()};
@@ -263,8 +356,8 @@ SDL_Texture* Renderer::ScaledCopy(const Texture& tex, const SDL_FRect* src, int 
   auto key = std::make_tuple(tex.Id(), s.x, s.y, s.w, s.h, w, h);
   *srcOut = {0, 0, w, h};
   if (auto it = scaled_.find(key); it != scaled_.end()) {
-    it->second.lastFrame = frame_;
-    return it->second.texture->Handle();
+    it->second.lastFrame = frameNumber_;
+    return it->second.texture.get();
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
@@ -273,8 +366,9 @@ SDL_Texture* Renderer::ScaledCopy(const Texture& tex, const SDL_FRect* src, int 
   SDL_FreeSurface(out);
   if (!handle) return nullptr;
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-  scaled_[key] = {std::make_shared<Texture>(handle, w, h, tex.Address()), frame_};
-  return handle;
+  auto& entry = scaled_[key];
+  entry = {std::make_shared<Texture>(handle, w, h, tex.Address()), frameNumber_};
+  return entry.texture.get();
 }
 
 TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {

@@ -9,6 +9,7 @@
 
 #include "engine/render/Affine2.h"
 #include "engine/render/Color.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -59,6 +60,8 @@ class Renderer {
   // Draws the local rectangle `rect` (x, y, w, h; y down) mapped through `toScreen`.
   void DrawRect(const Texture* tex, const SDL_FRect* src, const SDL_FRect& rect, const Affine2& toScreen, Color tint);
   void FillRect(const SDL_FRect& rect, const Affine2& toScreen, Color c);
+  // Screen-space rectangles filled in one call (edges rounded like DrawQuad's).
+  void FillRects(const SDL_FRect* rects, int count, Color c);
   // Triangles in screen space; tex may be null for flat colour.
   void DrawGeometry(const Texture* tex, const SDL_Vertex* verts, int count, const int* indices, int indexCount);
 
@@ -66,11 +69,22 @@ class Renderer {
   void PushClip(const SDL_Rect& screenRect);
   void PopClip();
 
+  // Paints what changed since the last painted frame and shows it; a frame that changed nothing
+  // leaves the screen as it is.
   void Present();
+  // The next Present shows the frame even when it did not change (the window was uncovered).
+  void Invalidate() { showPending_ = true; }
+  // The next Present paints the whole screen again.
+  void RepaintAll() {
+    painted_.Begin(0, 0);
+    showPending_ = true;
+  }
+  // Screen area painted by the last Present, in pixels (0 when the frame changed nothing).
+  long PaintedPixels() const { return paintedPixels_; }
 
   // The current frame as a new ARGB surface (caller frees); null with the "none" back-end.
-  SDL_Surface* Snapshot() const;
-  bool SavePng(const std::string& path, std::string* error) const;
+  SDL_Surface* Snapshot();
+  bool SavePng(const std::string& path, std::string* error);
 
   // Main thread only: textures belong to the renderer.
   TexturePtr CreateTexture(SDL_Surface* surface, std::string address);
@@ -82,7 +96,6 @@ class Renderer {
 
  private:
   Renderer() = default;
-  void ApplyClip();
 
   RenderBackend backend_ = RenderBackend::None;
   SDL_Window* window_ = nullptr;
@@ -97,9 +110,20 @@ class Renderer {
     uint64_t lastFrame = 0;
   };
   std::map<std::tuple<uint64_t, int, int, int, int, int, int>, Scaled> scaled_;
-  uint64_t frame_ = 0;
-  SDL_Texture* ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut);
+  uint64_t frameNumber_ = 0;
+  const Texture* ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut);
+  const SDL_Rect* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+  void Paint();
+  void Execute(const DrawList& list, const DrawCommand& c, const SDL_Rect& area);
+  bool MakeTarget();
   int drawCalls_ = 0;
+  // Frames are recorded, then painted where they differ from the frame already on the target.
+  DrawList frame_, painted_;
+  // A window draws into this picture of the screen, which keeps its pixels between frames; an
+  // offscreen surface keeps its own.
+  SDL_Texture* target_ = nullptr;
+  bool showPending_ = true;
+  long paintedPixels_ = 0;
 };
 
 // A progress ring: the part of `rect` (local, y up) swept from `startDegrees` (0 = 3 o'clock,

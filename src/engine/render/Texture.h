@@ -10,7 +10,7 @@ namespace eng {
 
 // A picture ready to draw. With the "none" back-end there is no GPU/software handle, but the size
 // is still known so layout (native size, 9-slice) behaves the same as on screen.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(SDL_Texture* handle, int width, int height, std::string address);
   // Keeps a copy of the pixels (software back-ends pre-scale from it).

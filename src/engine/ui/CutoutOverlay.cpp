@@ -60,18 +60,19 @@ void CutoutOverlay::Draw(UIDrawContext& ctx) {
   tint.a *= ctx.alpha;
   SDL_FRect all = ScreenRectOf(rt);
   SDL_FRect hole = HoleOnScreen();
-  Affine2 id;
   if (hole.w <= 0 || hole.h <= 0) {
-    ctx.renderer->FillRect(all, id, tint);
+    ctx.renderer->FillRects(&all, 1, tint);
     return;
   }
   float x0 = all.x, x1 = all.x + all.w, y0 = all.y, y1 = all.y + all.h;
   float hx0 = std::clamp(hole.x, x0, x1), hx1 = std::clamp(hole.x + hole.w, x0, x1);
   float hy0 = std::clamp(hole.y, y0, y1), hy1 = std::clamp(hole.y + hole.h, y0, y1);
-  ctx.renderer->FillRect({x0, y0, x1 - x0, hy0 - y0}, id, tint);      // above
-  ctx.renderer->FillRect({x0, hy1, x1 - x0, y1 - hy1}, id, tint);     // below
-  ctx.renderer->FillRect({x0, hy0, hx0 - x0, hy1 - hy0}, id, tint);   // left
-  ctx.renderer->FillRect({hx1, hy0, x1 - hx1, hy1 - hy0}, id, tint);  // right
+  // The four bands around the hole, one fill.
+  const SDL_FRect bands[4] = {{x0, y0, x1 - x0, hy0 - y0},
+                              {x0, hy1, x1 - x0, y1 - hy1},
+                              {x0, hy0, hx0 - x0, hy1 - hy0},
+                              {hx1, hy0, x1 - hx1, hy1 - hy0}};
+  ctx.renderer->FillRects(bands, 4, tint);
 }
 
 bool CutoutOverlay::IsRaycastLocationValid(Point2 p) const {

@@ -193,6 +193,8 @@ void View::EventsStep() {
       } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         S().renderer->RefreshSize();
         Screen::Set(S().renderer->Width(), S().renderer->Height(), Screen::Insets());
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        S().renderer->Invalidate();  // an unchanged frame is shown again over what covered it
       } else {
         in.HandleEvent(e);
       }
