@@ -2,7 +2,9 @@
 # The whole desktop game process in a real window (under Xvfb), idling in the homestead at 60 frames
 # per second: CPU share of one core over a sample window, split by thread (the main thread, the Java
 # VM's threads, the rest), and the process's peak memory (max RSS, from /usr/bin/time -v). The game
-# server runs as its own process and is reported apart.
+# server runs as its own process and is reported apart. The software renderer runs twice: over the
+# new player's tutorial (its full-screen dim on top) and once the tutorial is over. Last, the game
+# without a window (offscreen) for its peak memory in the homestead.
 # Usage: bench/process/run.sh [SAMPLE_SECONDS, default 20] [SETTLE_SECONDS, default 3]
 #        (BUILD_DIR overrides build/release)
 set -euo pipefail
@@ -33,7 +35,7 @@ printf 'delay_ms=0\nad.fill=fail\nad.load_ms=0\n' >"$work/standin.properties"
 wait_file() { for _ in $(seq 400); do [ -s "$1" ] && return 0; sleep 0.05; done; echo "bench/process: nothing in $1" >&2; exit 1; }
 
 "$server" --port 0 --port-file "$work/port" --db "$work/game.db" --cert "$work/server-cert.pem" \
-  --key "$work/server-key.pem" --token-secret "$work/sdk-token.key" --data "$root/server/data" --quiet &
+  --key "$work/server-key.pem" --token-secret "$work/sdk-token.key" --data "$root/server/data" --quiet --dev &
 server_pid=$!
 pids+=("$server_pid")
 wait_file "$work/port"
@@ -44,12 +46,13 @@ pids+=($!)
 wait_file "$work/display"
 
 # One run of the game in the window: $1 = label, $2 = SDL render driver ("" = SDL's first choice),
-# $3 = whether SDL may present a software window through OpenGL.
+# $3 = whether SDL may present a software window through OpenGL; "headless" as $2 runs it offscreen.
 measure() {
-  local label="$1" driver="$2" fbaccel="$3"
+  local label="$1" driver="$2" fbaccel="$3" mode=()
   rm -f "$work/time.txt" "$work/game.log"
+  [ "$driver" = headless ] && mode=(--headless) && driver=""
   SDL_RENDER_DRIVER="$driver" SDL_FRAMEBUFFER_ACCELERATION="$fbaccel" SDL_AUDIODRIVER=dummy DISPLAY=":$(cat "$work/display")" /usr/bin/time -v -o "$work/time.txt" \
-    "$game" --no-server --data-dir "$work" --server "127.0.0.1:$port" --fps 60 >"$work/game.log" 2>&1 &
+    "$game" "${mode[@]}" --no-server --data-dir "$work" --server "127.0.0.1:$port" --fps 60 >"$work/game.log" 2>&1 &
   time_pid=$!
   pids+=("$time_pid")
   game_pid=""
@@ -142,5 +145,16 @@ EOF
 
 # Xvfb has no GPU: SDL's first choice, the OpenGL renderer, is rasterised on the CPU by Mesa's
 # llvmpipe threads, which a phone's GPU would do; SDL's own software renderer is the second figure.
-measure "OpenGL renderer (Mesa llvmpipe on the CPU)" "" 1
-measure "SDL software renderer" software 0
+measure "OpenGL renderer (Mesa llvmpipe on the CPU), new player's tutorial" "" 1
+measure "SDL software renderer, new player's tutorial (full-screen dim)" software 0
+# The same player with the tutorial behind them: nothing dims the homestead.
+/usr/bin/python3 - "$work" "$port" <<'EOF' || { echo "bench/process: could not end the tutorial" >&2; exit 1; }
+import json, sqlite3, ssl, sys, urllib.request
+work, port = sys.argv[1], sys.argv[2]
+uid = sqlite3.connect(f"{work}/game.db").execute("select uid from players limit 1").fetchone()[0]
+req = urllib.request.Request(f"https://127.0.0.1:{port}/dev/grant", method="POST",
+                             data=json.dumps({"uid": uid, "guide_start_id": -1}).encode())
+urllib.request.urlopen(req, context=ssl.create_default_context(cafile=f"{work}/server-cert.pem")).read()
+EOF
+measure "SDL software renderer, tutorial over (no dim)" software 0
+measure "no window (offscreen software surface, as on a headless run), tutorial over" headless 0

@@ -109,4 +109,52 @@ TEST_F(AudioTest, NoClipPlaysNothing) {
   EXPECT_FALSE(p.IsPlaying());
 }
 
+// Music is streamed from its file: nothing decoded up front, one stream sounding at a time.
+TEST_F(AudioTest, StreamedMusicPlaysFromItsFileOneTrackAtATime) {
+  auto path = [&](const char* name, float seconds) {
+    auto p = dir.Path() / name;
+    WriteWav(p, seconds);
+    return p.string();
+  };
+  auto day = eng::AudioClip::Stream(path("day.ogg", 2.0f));  // named like the game's music
+  auto night = eng::AudioClip::Stream(path("night.ogg", 3.0f));
+  ASSERT_TRUE(day && night);
+  EXPECT_TRUE(day->Music());
+  EXPECT_FALSE(day->Chunk());
+  EXPECT_NEAR(day->Length(), 2.0f, 0.05f);
+  EXPECT_FALSE(eng::AudioClip::Stream((dir.Path() / "none.ogg").string()));
+  std::ofstream(dir.Path() / "bad.ogg") << "not audio";
+  EXPECT_FALSE(eng::AudioClip::Stream((dir.Path() / "bad.ogg").string()));
+
+  eng::AudioPlayer a, b;
+  a.SetClip(day);
+  a.SetLoop(true);
+  a.Play();
+  EXPECT_TRUE(a.IsPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  a.SetVolume(0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  a.SetMute(true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  a.SetMute(false);
+  a.Pause();
+  EXPECT_TRUE(a.IsPaused());
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  a.UnPause();
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  eng::Audio::Instance().Update(2.5f);
+  EXPECT_TRUE(a.IsPlaying());  // looping
+  EXPECT_NEAR(a.Time(), 0.5f, 0.01f);
+
+  b.SetClip(night);
+  b.Play();  // takes the music over
+  EXPECT_TRUE(b.IsPlaying());
+  EXPECT_FALSE(a.IsPlaying());
+  a.Stop();  // the stopped player no longer owns the stream
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  eng::Audio::Instance().Update(3.1f);
+  EXPECT_FALSE(b.IsPlaying());  // a one-shot ends after its length
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 }  // namespace

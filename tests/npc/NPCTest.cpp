@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GameWorld.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/resource/PoolManager.h"
@@ -268,6 +269,50 @@ TEST_F(Customers, AtNightfallSpawningStopsAndABuyerAtTheStallFinishesAndIsPaid) 
   logic->SwitchDay();
   EXPECT_TRUE(mgr->IsGenerating());
   logic->countdown = 100000;
+}
+
+// The night pictures are held only by night: none by day, loaded as night falls, let go once the
+// day has faded them out (the day's own pictures stay).
+class Nightfall : public Customers {};
+
+TEST_F(Nightfall, NightPicturesAreHeldOnlyByNight) {
+  MainSceneLogic* logic = World();
+  ASSERT_NE(logic, nullptr);
+  w.RunFrames(90);  // past a fade an earlier test may have started
+  std::vector<eng::SpriteRenderer*> night;
+  for (auto& s : logic->mCtrl->nighteffs)
+    if (s) night.push_back(s.Get());
+  ASSERT_GE(logic->mCtrl->effObj.size(), 2u);
+  night.push_back(logic->mCtrl->effObj[1]->GetComponent<eng::SpriteRenderer>());  // the moon
+  ASSERT_GE(night.size(), 5u);
+  auto held = [&] {
+    size_t n = 0;
+    for (auto* s : night) n += s->Sprite() != nullptr;
+    return n;
+  };
+  auto cached = [&] {
+    size_t n = 0;
+    for (auto* s : night) n += eng::TextureCache::Get().Find(s->SpriteAddress()) != nullptr;
+    return n;
+  };
+  EXPECT_EQ(held(), 0u);
+  EXPECT_EQ(cached(), 0u);
+  ASSERT_TRUE(logic->mCtrl->cloudsObj);
+  const std::string daySky = "World/sky_day.png";
+  EXPECT_TRUE(eng::TextureCache::Get().Find(daySky));
+
+  logic->SwitchNight();
+  mgr->StopGenerateNPC();
+  ASSERT_TRUE(w.RunUntil([&] { return held() == night.size(); }, 5));
+  logic->SwitchDay();
+  mgr->StopGenerateNPC();
+  logic->countdown = 100000;
+  w.RunFrames(30);  // half way through fading out: still shown
+  EXPECT_EQ(held(), night.size() - 1) << "only the moon goes at once";
+  w.RunFrames(45);
+  EXPECT_EQ(held(), 0u);
+  EXPECT_EQ(cached(), 0u);
+  EXPECT_TRUE(eng::TextureCache::Get().Find(daySky));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
+
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -49,6 +51,7 @@ SDL_Surface* TextureCache::DecodeFile(const std::string& address, const std::str
 }
 
 void TextureCache::Load(const std::string& address, Callback cb) {
+  releasedWhileLoading_.erase(address);
   if (auto it = textures_.find(address); it != textures_.end()) {
     ready_.emplace_back(it->second, std::move(cb));
     return;
@@ -127,6 +130,7 @@ TexturePtr TextureCache::FromSurface(SDL_Surface* surface, const std::string& na
 
 void TextureCache::Release(const std::string& address) {
   textures_.erase(address);
+  if (waiting_.count(address)) releasedWhileLoading_.insert(address);
   if (auto it = surfaces_.find(address); it != surfaces_.end()) {
     SDL_FreeSurface(it->second);
     surfaces_.erase(it);
@@ -144,13 +148,16 @@ void TextureCache::Clear() {
     done_.clear();
   }
   waiting_.clear();
+  releasedWhileLoading_.clear();
   ready_.clear();
   textures_.clear();
   for (auto& [k, s] : surfaces_) SDL_FreeSurface(s);
   surfaces_.clear();
 }
 
-void TextureCache::Poll() {
+void TextureCache::Poll() { Deliver(false); }
+
+void TextureCache::Deliver(bool all) {
   std::vector<Job> done;
   {
     std::lock_guard lock(mutex_);
@@ -162,13 +169,19 @@ void TextureCache::Poll() {
   for (auto& [tex, cb] : hits) {
     if (cb) cb(tex);
   }
-  for (Job& job : done) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto budget = std::chrono::milliseconds(4);
+  size_t next = 0;
+  for (; next < done.size(); ++next) {
+    if (!all && next > 0 && std::chrono::steady_clock::now() - start > budget) break;
+    Job& job = done[next];
     TexturePtr tex;
     if (job.surface) {
       tex = renderer_ ? renderer_->CreateTexture(job.surface, job.address)
                       : std::make_shared<Texture>(nullptr, job.surface->w, job.surface->h, job.address);
       SDL_FreeSurface(job.surface);
-      textures_[job.address] = tex;
+      job.surface = nullptr;
+      if (!releasedWhileLoading_.erase(job.address)) textures_[job.address] = tex;
     } else {
       Log::Error(job.error);
     }
@@ -180,6 +193,12 @@ void TextureCache::Poll() {
       if (cb) cb(tex);
     }
   }
+  if (next < done.size()) {
+    // Out of time: the rest go first next frame.
+    std::lock_guard lock(mutex_);
+    done_.insert(done_.begin(), std::make_move_iterator(done.begin() + static_cast<long>(next)),
+                 std::make_move_iterator(done.end()));
+  }
 }
 
 void TextureCache::Flush() {
@@ -187,7 +206,7 @@ void TextureCache::Flush() {
     std::unique_lock lock(mutex_);
     doneCv_.wait(lock, [&] { return busy_ == 0; });
   }
-  Poll();
+  Deliver(true);
 }
 
 bool TextureCache::Idle() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,11 +39,13 @@ class TextureCache {
   // Wraps pixels from elsewhere (a downloaded avatar) as a texture; main thread.
   TexturePtr FromSurface(SDL_Surface* surface, const std::string& name);
 
-  // Forgets the address; widgets that still hold the texture keep it alive until they let go.
+  // Forgets the address; widgets that still hold the texture keep it alive until they let go. A
+  // decode on its way is still delivered, but not kept.
   void Release(const std::string& address);
   void Clear();
 
-  // Main thread, once per frame.
+  // Main thread, once per frame: delivers finished decodes, making textures for a few milliseconds
+  // at most (the rest wait for the next frame), so many pictures arriving at once do not stall it.
   void Poll();
   // Blocks until queued decodes are done, then polls (tests, screenshots).
   void Flush();
@@ -57,6 +60,7 @@ class TextureCache {
     std::string error;
   };
   void Worker();
+  void Deliver(bool all);
   static SDL_Surface* Decode(const std::string& address, std::string* error);
   static SDL_Surface* DecodeFile(const std::string& address, const std::string& path, std::string* error);
 
@@ -65,6 +69,7 @@ class TextureCache {
   std::map<std::string, SDL_Surface*> surfaces_;
   std::map<std::string, std::vector<Callback>> waiting_;  // address -> callbacks
   std::vector<std::pair<TexturePtr, Callback>> ready_;    // cache hits, delivered next Poll
+  std::set<std::string> releasedWhileLoading_;
 
   mutable std::mutex mutex_;
   std::condition_variable cv_, doneCv_;

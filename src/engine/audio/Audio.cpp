@@ -13,6 +13,32 @@ namespace eng {
 
 AudioClip::~AudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
+  if (music_) Mix_FreeMusic(music_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Stream(const std::string& path) {
+  Audio::Instance().Open();
+  if (!Audio::Instance().IsOpen()) {
+    Log::Warning("Audio: no mixer; cannot stream " + path);
+    return nullptr;
+  }
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = path;
+  // The stream is the music's from here on (closed with it, or on failure); the decoder is chosen
+  // by the file's contents, not its name.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    Log::Warning("Audio: cannot open " + path + ": " + SDL_GetError());
+    return nullptr;
+  }
+  clip->music_ = Mix_LoadMUS_RW(rw, 1);
+  if (!clip->music_) {
+    Log::Warning("Audio: cannot stream " + path + ": " + Mix_GetError());
+    return nullptr;
+  }
+  double seconds = Mix_MusicDuration(clip->music_);
+  clip->length_ = seconds > 0 ? float(seconds) : 0.f;
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
@@ -83,6 +109,7 @@ bool Audio::Open() {
 
 void Audio::Close() {
   for (auto* p : players_) p->Stop();
+  musicOwner_ = nullptr;
   if (open_) {
     Mix_CloseAudio();
     Mix_Quit();
@@ -118,6 +145,17 @@ void Audio::ReleaseChannel(int channel) {
   channels_[size_t(channel)] = nullptr;
 }
 
+void Audio::TakeMusic(AudioPlayer* p) {
+  if (musicOwner_ && musicOwner_ != p) musicOwner_->Stop();
+  musicOwner_ = p;
+}
+
+void Audio::ReleaseMusic(AudioPlayer* p) {
+  if (musicOwner_ != p) return;
+  if (open_) Mix_HaltMusic();
+  musicOwner_ = nullptr;
+}
+
 void Audio::Register(AudioPlayer* p) { players_.push_back(p); }
 
 void Audio::Unregister(AudioPlayer* p) {
@@ -147,7 +185,9 @@ void AudioPlayer::SetMute(bool m) {
 }
 
 void AudioPlayer::ApplyVolume() {
-  if (channel_ >= 0) Mix_Volume(channel_, mute_ ? 0 : int(std::lround(volume_ * MIX_MAX_VOLUME)));
+  const int volume = mute_ ? 0 : int(std::lround(volume_ * MIX_MAX_VOLUME));
+  if (channel_ >= 0) Mix_Volume(channel_, volume);
+  if (streaming_) Mix_VolumeMusic(volume);
 }
 
 void AudioPlayer::Play() {
@@ -156,7 +196,16 @@ void AudioPlayer::Play() {
   playing_ = true;
   paused_ = false;
   time_ = 0;
-  if (clip_->Chunk()) {
+  if (clip_->Music() && Audio::Instance().IsOpen()) {
+    Audio::Instance().TakeMusic(this);
+    streaming_ = true;
+    ApplyVolume();
+    if (Mix_PlayMusic(clip_->Music(), loop_ ? -1 : 1) < 0) {
+      Log::Warning(std::string("Audio: cannot play ") + clip_->Name() + ": " + Mix_GetError());
+      Audio::Instance().ReleaseMusic(this);
+      streaming_ = false;
+    }
+  } else if (clip_->Chunk()) {
     channel_ = Audio::Instance().AcquireChannel(this);
     if (channel_ >= 0) {
       ApplyVolume();
@@ -173,12 +222,14 @@ void AudioPlayer::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
   if (channel_ >= 0) Mix_Pause(channel_);
+  if (streaming_) Mix_PauseMusic();
 }
 
 void AudioPlayer::UnPause() {
   if (!playing_ || !paused_) return;
   paused_ = false;
   if (channel_ >= 0) Mix_Resume(channel_);
+  if (streaming_) Mix_ResumeMusic();
 }
 
 void AudioPlayer::Stop() {
@@ -187,12 +238,18 @@ void AudioPlayer::Stop() {
   time_ = 0;
   if (channel_ >= 0) Audio::Instance().ReleaseChannel(channel_);
   channel_ = -1;
+  if (streaming_) Audio::Instance().ReleaseMusic(this);
+  streaming_ = false;
 }
 
 void AudioPlayer::Advance(float dt) {
   if (!playing_ || paused_ || !clip_) return;
   time_ += dt;
   float len = clip_->Length();
+  if (streaming_ && len <= 0) {  // a stream that does not tell its length ends when the mixer says
+    if (!loop_ && !Mix_PlayingMusic()) Stop();
+    return;
+  }
   if (loop_) {
     if (len > 0) time_ = std::fmod(time_, len);
     return;

@@ -6,10 +6,12 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
-// A decoded sound. Shared by every player that plays it.
+// A sound: decoded whole (short sounds), or streamed from its file while it plays (music). Shared
+// by every player that plays it.
 class AudioClip {
  public:
   ~AudioClip();
@@ -18,16 +20,21 @@ class AudioClip {
 
   // Null when the file is missing or not decodable (reason logged).
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Opens the file to be decoded while playing; only one streamed clip sounds at a time (a newer
+  // one stops the older's player). Null when missing or not decodable.
+  static std::shared_ptr<AudioClip> Stream(const std::string& path);
   // A silent clip of the given length (tests, and a stand-in when no mixer is open).
   static std::shared_ptr<AudioClip> Silent(float seconds, const std::string& name = "silent");
 
   float Length() const { return length_; }
   const std::string& Name() const { return name_; }
   Mix_Chunk* Chunk() const { return chunk_; }
+  Mix_Music* Music() const { return music_; }
 
  private:
   AudioClip() = default;
   Mix_Chunk* chunk_ = nullptr;
+  Mix_Music* music_ = nullptr;
   float length_ = 0;
   std::string name_;
 };
@@ -50,6 +57,10 @@ class Audio {
  private:
   friend class AudioPlayer;
   int AcquireChannel(AudioPlayer* p);
+  // The one player whose streamed clip sounds; the previous one is stopped.
+  void TakeMusic(AudioPlayer* p);
+  void ReleaseMusic(AudioPlayer* p);
+  AudioPlayer* musicOwner_ = nullptr;
   void ReleaseChannel(int channel);
   void Register(AudioPlayer* p);
   void Unregister(AudioPlayer* p);
@@ -97,6 +108,7 @@ class AudioPlayer {
   bool paused_ = false;
   float time_ = 0;
   int channel_ = -1;
+  bool streaming_ = false;  // this player's clip is the one streaming
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/ViewMath.h"
 
@@ -373,6 +374,9 @@ const Texture* Renderer::ScaledCopy(const Texture& tex, const SDL_FRect* src, in
 
 TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {
   if (!surface) return nullptr;
+  if (software_ && sdl_) {
+    if (TexturePtr shared = CreateSharedTexture(surface, address)) return shared;
+  }
   SDL_Texture* handle = nullptr;
   if (sdl_) {
     handle = SDL_CreateTextureFromSurface(sdl_, surface);
@@ -381,6 +385,43 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {
   auto tex = std::make_shared<Texture>(handle, surface->w, surface->h, std::move(address));
   if (software_ && handle) tex->KeepPixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
   return tex;
+}
+
+TexturePtr Renderer::CreateSharedTexture(SDL_Surface* surface, const std::string& address) {
+  // The software renderer keeps a texture's pixels in memory it hands out on a lock, so the
+  // pre-scaling reads the texture itself instead of a second copy.
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  TexturePtr out;
+  SDL_Texture* handle =
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (handle && SDL_UpdateTexture(handle, nullptr, argb->pixels, argb->pitch) == 0 &&
+      SDL_LockTexture(handle, nullptr, &pixels, &pitch) == 0) {
+    SDL_UnlockTexture(handle);
+    // Only where the lock gives the texture's own pixels: the first texture must read back as
+    // uploaded, the rest are made the same way.
+    bool same = pitch >= argb->w * 4 && sharedPixels_ != SharedPixels::No;
+    for (int y = 0; same && sharedPixels_ == SharedPixels::Unknown && y < argb->h; ++y)
+      same = std::memcmp(static_cast<char*>(pixels) + y * pitch, static_cast<char*>(argb->pixels) + y * argb->pitch,
+                         static_cast<size_t>(argb->w) * 4) == 0;
+    if (sharedPixels_ == SharedPixels::Unknown) sharedPixels_ = same ? SharedPixels::Yes : SharedPixels::No;
+    SDL_Surface* view =
+        same ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, argb->w, argb->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+             : nullptr;
+    if (view) {
+      SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+      out = std::make_shared<Texture>(handle, argb->w, argb->h, address);
+      out->KeepPixels(view);
+      handle = nullptr;
+    }
+  }
+  if (handle) SDL_DestroyTexture(handle);
+  if (argb != surface) SDL_FreeSurface(argb);
+  return out;
 }
 
 void DrawRadialFill(Renderer& r, const Texture* tex, const LocalRect& rect, const Affine2& m, Color tint, float amount,

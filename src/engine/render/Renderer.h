@@ -114,6 +114,8 @@ class Renderer {
   const Texture* ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut);
   const SDL_Rect* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
   void Paint();
+  TexturePtr CreateSharedTexture(SDL_Surface* surface, const std::string& address);
+  enum class SharedPixels { Unknown, Yes, No } sharedPixels_ = SharedPixels::Unknown;
   void Execute(const DrawList& list, const DrawCommand& c, const SDL_Rect& area);
   bool MakeTarget();
   int drawCalls_ = 0;

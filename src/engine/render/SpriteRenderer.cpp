@@ -27,19 +27,30 @@ void SpriteRenderer::OnDestroy() {
 
 void SpriteRenderer::SetSprite(TexturePtr t) {
   sprite_ = std::move(t);
+  unloaded_ = false;
   if (sprite_) address_ = sprite_->Address();
 }
 
 void SpriteRenderer::LoadSprite(const std::string& address) {
   address_ = address;
+  unloaded_ = false;
   if (address.empty()) {
     sprite_.reset();
     return;
   }
   Ref<SpriteRenderer> self(this);
   TextureCache::Get().Load(address, [self, address](TexturePtr tex) {
-    if (SpriteRenderer* s = self.Get(); s && s->address_ == address) s->sprite_ = tex;
+    if (SpriteRenderer* s = self.Get(); s && s->address_ == address && !s->unloaded_) s->sprite_ = tex;
   });
+}
+
+void SpriteRenderer::Unload() {
+  sprite_.reset();
+  unloaded_ = !address_.empty();
+}
+
+void SpriteRenderer::Reload() {
+  if (unloaded_) LoadSprite(address_);
 }
 
 LocalRect SpriteRenderer::LocalBounds() const {

@@ -25,6 +25,11 @@ class SpriteRenderer : public Graphic {
   void SetSprite(TexturePtr t);
   void LoadSprite(const std::string& address);
   const std::string& SpriteAddress() const { return address_; }
+  // Lets go of the picture while keeping its address (a load on its way is dropped); Reload()
+  // loads it again. For pictures shown only part of the time.
+  void Unload();
+  void Reload();
+  bool Unloaded() const { return unloaded_; }
 
   // The sprite's rectangle in its object's local units (y up, around the pivot).
   LocalRect LocalBounds() const;
@@ -40,6 +45,7 @@ class SpriteRenderer : public Graphic {
  private:
   TexturePtr sprite_;
   std::string address_;
+  bool unloaded_ = false;
   long seq_ = 0;
 };
 

@@ -15,8 +15,8 @@ Texture::Texture(SDL_Texture* handle, int width, int height, std::string address
     : handle_(handle), id_(NextId()), width_(width), height_(height), address_(std::move(address)) {}
 
 Texture::~Texture() {
+  if (pixels_) SDL_FreeSurface(pixels_);  // may be a view of the texture's memory: goes first
   if (handle_) SDL_DestroyTexture(handle_);
-  if (pixels_) SDL_FreeSurface(pixels_);
 }
 
 }  // namespace eng

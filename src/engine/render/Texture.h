@@ -13,8 +13,9 @@ namespace eng {
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(SDL_Texture* handle, int width, int height, std::string address);
-  // Keeps a copy of the pixels (software back-ends pre-scale from it).
-  void KeepPixels(SDL_Surface* copy) { pixels_ = copy; }
+  // The pixels for software back-ends to pre-scale from: a copy, or a view of the texture's own
+  // memory; freed with the texture.
+  void KeepPixels(SDL_Surface* pixels) { pixels_ = pixels; }
   SDL_Surface* Pixels() const { return pixels_; }
   uint64_t Id() const { return id_; }
   ~Texture();

@@ -1,7 +1,9 @@
 #include "game/scene/MainSceneLogic.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenTargets.h"
@@ -49,6 +51,7 @@ void MainSceneLogic::LoadConfig() {
 void MainSceneLogic::InitScene() {
   GameManager::Instance()->SetEventState(EEventType::DAY);
   countdown = switchNightInterve;
+  for (eng::SpriteRenderer* s : NightSprites(false)) UnloadSprite(s);
   MusicManager::Instance()->PlayBkMusic("Audio/BGM_W.ogg");
   if (StartGenerateNPC) StartGenerateNPC();
   Global::LoadInterstitialAd(2);
@@ -216,7 +219,33 @@ void SetEff(const std::vector<eng::Ref<eng::SceneObject>>& effs, size_t i, bool 
 }
 }  // namespace
 
+std::vector<eng::SpriteRenderer*> MainSceneLogic::NightSprites(bool fadedOnly) const {
+  std::vector<eng::SpriteRenderer*> out;
+  if (!mCtrl) return out;
+  for (auto& s : mCtrl->nighteffs)
+    if (s) out.push_back(s.Get());
+  if (fadedOnly) return out;
+  if (mCtrl->effObj.size() > 1 && mCtrl->effObj[1])
+    if (auto* moon = mCtrl->effObj[1]->GetComponent<eng::SpriteRenderer>()) out.push_back(moon);
+  std::vector<eng::SceneObject*> todo;
+  if (mCtrl->nightEffGroup) todo.push_back(mCtrl->nightEffGroup.Get());
+  while (!todo.empty()) {
+    eng::SceneObject* o = todo.back();
+    todo.pop_back();
+    if (auto* s = o->GetComponent<eng::SpriteRenderer>()) out.push_back(s);
+    for (eng::SceneObject* c : o->Children()) todo.push_back(c);
+  }
+  return out;
+}
+
+void MainSceneLogic::UnloadSprite(eng::SpriteRenderer* s) {
+  s->Unload();
+  if (!s->SpriteAddress().empty()) eng::TextureCache::Get().Release(s->SpriteAddress());
+}
+
 void MainSceneLogic::SwitchNight() {
+  // Decoded off the main thread; they fade in from nothing, so the first frames need no picture.
+  for (eng::SpriteRenderer* s : NightSprites(false)) s->Reload();
   for (auto& s : mCtrl->nighteffs)
     if (s) eng::DOFade(s.Get(), 1.f, 1.f);
   GameManager::Instance()->SetEventState(EEventType::NIGHT);
@@ -231,8 +260,13 @@ void MainSceneLogic::SwitchNight() {
 }
 
 void MainSceneLogic::SwitchDay() {
-  for (auto& s : mCtrl->nighteffs)
-    if (s) eng::DOFade(s.Get(), 0.f, 1.f);
+  for (auto& s : mCtrl->nighteffs) {
+    if (!s) continue;
+    eng::Ref<eng::SpriteRenderer> sprite = s;
+    eng::DOFade(s.Get(), 0.f, 1.f)->OnComplete([sprite] {
+      if (sprite && GameManager::Instance()->EventState() == EEventType::DAY) UnloadSprite(sprite.Get());
+    });
+  }
   GameManager::Instance()->SetEventState(EEventType::DAY);
   countdown = switchNightInterve;
   SetEff(mCtrl->effObj, 0, true);
@@ -246,4 +280,7 @@ void MainSceneLogic::SwitchDay() {
   }
   SetActive(mCtrl->dayEffGroup, true);
   SetActive(mCtrl->nightEffGroup, false);
+  auto faded = NightSprites(true);
+  for (eng::SpriteRenderer* s : NightSprites(false))
+    if (std::find(faded.begin(), faded.end(), s) == faded.end()) UnloadSprite(s);
 }

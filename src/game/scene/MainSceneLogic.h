@@ -74,6 +74,10 @@ class MainSceneLogic : public BaseSceneObj {
   // Hangs the pooled look `address` under plot p unless its first child already is one of `keep`.
   void ShowLook(int p, const std::string& address, const std::vector<std::string>& keep, bool sound);
   void ClearLooks(int p);
+  // The pictures shown only by night are held only by night: loaded as night falls, let go once
+  // the day has faded them out.
+  std::vector<eng::SpriteRenderer*> NightSprites(bool fadedOnly) const;
+  static void UnloadSprite(eng::SpriteRenderer* s);
   std::array<std::string, 6> wantedLook{};  // the look each plot is waiting for from the pool
   bool splashCloseAsked_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,7 @@ constexpr int kAutoSteps = 10;
 constexpr float kAutoStep = 0.1f;
 // Ten float steps of 0.1 do not sum to exactly 1; anything this close counts as full.
 constexpr float kFullEpsilon = 1e-4f;
+constexpr const char* kBackground = "UI/splash_bg.png";  // as the template names it
 }  // namespace
 
 SplashPanel::SplashPanel()
@@ -116,6 +118,8 @@ void SplashPanel::Close() { UIManager::Instance()->CloseUI(kPanelName); }
 
 void SplashPanel::OnExit() {
   StopAuto();
+  // A full-screen picture shown once: it goes with the panel instead of staying cached.
+  eng::TextureCache::Get().Release(kBackground);
   SdkReport::SSTrack("first_finish_loading");
   SdkReport::SSTrack("app_homepage");
   net::Get<OfflineRewardResponse>(NetConst::OFF_LINE);

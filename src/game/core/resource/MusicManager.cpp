@@ -46,7 +46,7 @@ void MusicManager::PlayBkMusic(const std::string& name) {
   eng::AudioSource* player = MusicPlayer();
   if (!player->IsPlaying()) {
     eng::Ref<MusicManager> self(this);
-    ResourceManager::Instance()->LoadAudioAsset(name, [self](std::shared_ptr<eng::AudioClip> clip) {
+    ResourceManager::Instance()->LoadMusicAsset(name, [self](std::shared_ptr<eng::AudioClip> clip) {
       if (auto* m = self.Get()) m->StartTrack(std::move(clip));
     });
     return;
@@ -67,7 +67,7 @@ eng::Task MusicManager::ChangeMusic(std::string name) {
   }
   auto load = std::make_shared<eng::Pending<std::shared_ptr<eng::AudioClip>>>();
   std::weak_ptr<eng::Pending<std::shared_ptr<eng::AudioClip>>> weak = load;
-  ResourceManager::Instance()->LoadAudioAsset(name, [weak](std::shared_ptr<eng::AudioClip> clip) {
+  ResourceManager::Instance()->LoadMusicAsset(name, [weak](std::shared_ptr<eng::AudioClip> clip) {
     if (auto l = weak.lock()) l->Complete(std::move(clip));  // dropped when this change was stopped
   });
   co_await eng::WaitFor(load);

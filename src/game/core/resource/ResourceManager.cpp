@@ -72,6 +72,13 @@ void ResourceManager::InstantiateTemplate(const std::string& resName, std::funct
   });
 }
 
+void ResourceManager::LoadMusicAsset(const std::string& resName,
+                                     std::function<void(std::shared_ptr<eng::AudioClip>)> callback) {
+  eng::AudioLoader::Instance().LoadMusic(resName, [callback](std::shared_ptr<eng::AudioClip> clip) {
+    if (callback) callback(std::move(clip));
+  });
+}
+
 void ResourceManager::LoadAudioAsset(const std::string& resName,
                                      std::function<void(std::shared_ptr<eng::AudioClip>)> callback) {
   eng::AudioLoader::Instance().Load(resName, [callback](std::shared_ptr<eng::AudioClip> clip) {

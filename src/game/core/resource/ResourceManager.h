@@ -26,4 +26,6 @@ class ResourceManager : public SingletonTemplate<ResourceManager> {
   void InstantiateTemplate(const std::string& resName, std::function<void(eng::SceneObject*)> callback);
   // The clip (null on failure).
   void LoadAudioAsset(const std::string& resName, std::function<void(std::shared_ptr<eng::AudioClip>)> callback);
+  // Music: streamed from its file while it plays.
+  void LoadMusicAsset(const std::string& resName, std::function<void(std::shared_ptr<eng::AudioClip>)> callback);
 };
