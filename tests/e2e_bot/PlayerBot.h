@@ -41,6 +41,7 @@
 #include "game/panels/production/PlantPanel.h"
 #include "game/panels/production/SubPlantObj.h"
 #include "game/panels/production/UnlockPlantPanel.h"
+#include "game/panels/rewards/SurprisePanel.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
@@ -336,7 +337,23 @@ class PlayerBot : public ::testing::Test {
         << "a harvest yields two: " << Held(before, crop) << " -> " << Held(after, crop);
     EXPECT_GT(after["copper_coin"].get<int64_t>(), before["copper_coin"].get<int64_t>()) << "a harvest pays coins";
     before["items"][std::to_string(crop)] = Held(before, crop) + 2;
+    // The chest may open under or over the order's completion panel: try before and after it.
+    DeclineSurpriseIfShown();
     HandInOrdersDue(before);
+    DeclineSurpriseIfShown();
+  }
+
+  // A harvest may draw a surprise chest; bots that do not play it close it, as a player who declines
+  // the video does. Bots that take it set `keepSurprises`.
+  bool keepSurprises = false;
+  void DeclineSurpriseIfShown() {
+    if (keepSurprises) return;
+    RunUntil([] { return UIManager::Instance()->GetUI<SurprisePanel>() != nullptr; }, 0.5);
+    auto* chest = UIManager::Instance()->GetUI<SurprisePanel>();
+    if (!chest || !RunUntil([] { return UIManager::Instance()->IsShowPanel<SurprisePanel>(); }, 5)) return;
+    // Covered by another panel, the tap misses and the chest stays for the next try.
+    Tap(chest->mCtrl->close_btn);
+    WaitClosed<SurprisePanel>(2);
   }
 
   // Steps every bot starts with: reach the game (the main panel over the world, the player's record

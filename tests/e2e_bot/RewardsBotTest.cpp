@@ -101,6 +101,7 @@ class RewardsBot : public PlayerBot {
 };
 
 TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
+  keepSurprises = true;  // this bot opens the chest itself
   ReachGameAndSkipTutorial();
   if (HasFatalFailure()) return;
 
