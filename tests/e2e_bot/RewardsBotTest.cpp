@@ -41,6 +41,8 @@ class RewardsBot : public PlayerBot {
   }
   // Takes the surprise chest when the last harvest drew one; true when it did.
   bool TakeSurpriseIfShown() {
+    // The chest's template loads a few frames after the harvest's answer.
+    RunUntil([] { return UIManager::Instance()->GetUI<SurprisePanel>() != nullptr; }, 1);
     auto* chest = UIManager::Instance()->GetUI<SurprisePanel>();
     if (!chest) return false;
     EXPECT_TRUE(RunUntil([] { return UIManager::Instance()->IsShowPanel<SurprisePanel>(); }));
@@ -195,7 +197,6 @@ TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
     Frames(wait + 1, 1.0);
     Harvest(2);
     if (HasFatalFailure()) return;
-    RunUntil([] { return UIManager::Instance()->GetUI<SurprisePanel>() != nullptr; }, 1);
     surprised = TakeSurpriseIfShown();
   }
   EXPECT_TRUE(surprised) << "no harvest drew a surprise";
