@@ -7,32 +7,20 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-5}"
-build="${BUILD_DIR:-$root/build/release}"
-if [ ! -x "$build/server/homestead-server" ] || [ ! -x "$build/bench/server/server_bench_tool" ]; then
-  "$root/scripts/build.sh" "$(basename "$build")" homestead-server server_bench_tool >/dev/null
-fi
-command -v wrk >/dev/null && command -v haproxy >/dev/null || "$root/scripts/setup.sh"
+. "$root/bench/server/common.sh"
 work="$(mktemp -d "${BENCH_TMP:-$root/build}/cluster-bench-XXXXXX")"
+chmod 711 "$work"  # the unprivileged PostgreSQL passes through to its data folder
 cluster=""
 cleanup() {
   if [ -n "$cluster" ]; then kill -TERM "$cluster" 2>/dev/null || true; wait "$cluster" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Crops ripen at once, so every harvest of the mix writes (as in run.sh).
-cp -r "$root/server/data" "$work/data"
-python3 - "$work/data/CropConfig.json" <<'PY'
-import json, sys
-rows = json.load(open(sys.argv[1]))
-rows[0]["crop_time"] = "1_0"
-json.dump(rows, open(sys.argv[1], "w"), ensure_ascii=False)
-PY
+ripe_tables "$work/data"
 
 rate() {  # script url round -> "requests/s p99"
   wrk -t4 -c64 -d"${seconds}s" --latency -s "$1" "$2" -- 4 "$3" > "$work/out.txt"
-  if grep -q 'Non-2xx' "$work/out.txt" || ! grep -q 'failed answers: 0$' "$work/out.txt"; then
-    echo "wrk saw failed answers:" >&2; cat "$work/out.txt" >&2; exit 1
-  fi
+  wrk_ok "$work/out.txt" "$var"/cluster/server*.log
   echo "$(awk '/Requests\/sec/ {printf "%.0f", $2}' "$work/out.txt") $(awk '$1=="99%" {print $2}' "$work/out.txt")"
 }
 

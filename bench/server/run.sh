@@ -7,11 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-5}"
-build="${BUILD_DIR:-$root/build/release}"
-if [ ! -x "$build/server/homestead-server" ] || [ ! -x "$build/bench/server/server_bench_tool" ]; then
-  "$root/scripts/build.sh" "$(basename "$build")" homestead-server server_bench_tool >/dev/null
-fi
-command -v wrk >/dev/null || "$root/scripts/setup.sh"
+. "$root/bench/server/common.sh"
 work="$(mktemp -d "${BENCH_TMP:-$root/build}/server-bench-XXXXXX")"  # on the disk the database lives on
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
@@ -20,14 +16,7 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 
   -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 openssl rand -hex 32 > "$work/secret.key"
 threads=96
-# The write mix harvests what it has just sown: the first crop ripens at once in the bench's tables.
-cp -r "$root/server/data" "$work/data"
-python3 - "$work/data/CropConfig.json" <<'PY'
-import json, sys
-rows = json.load(open(sys.argv[1]))
-rows[0]["crop_time"] = "1_0"
-json.dump(rows, open(sys.argv[1], "w"), ensure_ascii=False)
-PY
+ripe_tables "$work/data"
 
 wait_port() { for _ in $(seq 200); do [ -s "$1" ] && { cat "$1"; return; }; sleep 0.05; done; echo "no port in $1" >&2; exit 1; }
 
@@ -49,9 +38,7 @@ run() {  # script connections url -> "requests/s p99"
   local rps p99
   rps="$(awk '/Requests\/sec/ {print $2}' "$work/out.txt")"
   p99="$(awk '$1=="99%" {print $2}' "$work/out.txt")"
-  if grep -q 'Non-2xx' "$work/out.txt" || ! grep -q 'failed answers: 0$' "$work/out.txt"; then
-    echo "wrk saw failed answers:" >&2; cat "$work/out.txt" >&2; exit 1
-  fi
+  wrk_ok "$work/out.txt"
   echo "$rps $p99"
 }
 avg() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (a + b) / 2 }'; }
