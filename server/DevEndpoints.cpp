@@ -115,6 +115,8 @@ json Server::Impl::DumpPlayer(const Player& p) {
           {"guide_start_id", p.guideStartId},
           {"clock_in_day", p.clockInDay},
           {"surprise_crop", p.surpriseCrop},
+          {"crop_luck_times", p.cropLuckTimes},
+          {"food_luck_times", p.foodLuckTimes},
           {"surprise_food", p.surpriseFood},
           {"land_speed_used", p.landSpeedUsed},
           {"kitchen_speed_used", p.kitchenSpeedUsed},

@@ -29,9 +29,11 @@ json SlotAnswer(Ctx& c, const std::vector<Slot>& slots, int golden) {
   return {{"status", 200}, {"message", "success"}, {"list", game::SlotList(slots, c.now)}, {"golden", golden}};
 }
 
-// Surprise draws are offered once the tutorial is over, one waiting surprise of a kind at a time.
+// Surprise draws are offered once the tutorial is over. At most one surprise of a kind waits: a new
+// draw while one waits (its chest was closed unopened) replaces it rather than adding a second, so a
+// dismissed chest does not end the player's surprises.
 bool DrawSurprise(Ctx& c, int kind, int64_t& pending, int64_t& luck) {
-  if (c.p.guideStartId != -1 || pending > 0) return false;
+  if (c.p.guideStartId != -1) return false;
   if (game::Between(c, 1, 100) > c.data.surprises.at(kind).percent) return false;
   pending = 1;
   ++luck;

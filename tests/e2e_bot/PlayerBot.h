@@ -30,6 +30,7 @@
 #include "engine/ui/UICircularScrollView.h"
 #include "engine/ui/View.h"
 #include "game/core/launch/GameManager.h"
+#include "game/core/launch/Launcher.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/GuidePanel.h"
 #include "game/net/login/NetDataManager.h"
@@ -323,6 +324,13 @@ class PlayerBot : public ::testing::Test {
     }
   }
 
+  // A surprise chest a harvest brought up: closed unopened, as a player who plays on would; a bot
+  // that opens surprises overrides this.
+  virtual void SurpriseShown(SurprisePanel* chest) {
+    ASSERT_TRUE(Tap(chest->mCtrl->close_btn));
+    ASSERT_TRUE(WaitClosed<SurprisePanel>()) << "the surprise chest stayed open";
+  }
+
   // Harvests plot p by its bubble and hands in what became due.
   void Harvest(int p) {
     SCOPED_TRACE("harvest plot " + std::to_string(p));
@@ -337,23 +345,16 @@ class PlayerBot : public ::testing::Test {
         << "a harvest yields two: " << Held(before, crop) << " -> " << Held(after, crop);
     EXPECT_GT(after["copper_coin"].get<int64_t>(), before["copper_coin"].get<int64_t>()) << "a harvest pays coins";
     before["items"][std::to_string(crop)] = Held(before, crop) + 2;
-    // The chest may open under or over the order's completion panel: try before and after it.
-    DeclineSurpriseIfShown();
     HandInOrdersDue(before);
-    DeclineSurpriseIfShown();
-  }
-
-  // A harvest may draw a surprise chest; bots that do not play it close it, as a player who declines
-  // the video does. Bots that take it set `keepSurprises`.
-  bool keepSurprises = false;
-  void DeclineSurpriseIfShown() {
-    if (keepSurprises) return;
-    RunUntil([] { return UIManager::Instance()->GetUI<SurprisePanel>() != nullptr; }, 0.5);
-    auto* chest = UIManager::Instance()->GetUI<SurprisePanel>();
-    if (!chest || !RunUntil([] { return UIManager::Instance()->IsShowPanel<SurprisePanel>(); }, 5)) return;
-    // Covered by another panel, the tap misses and the chest stays for the next try.
-    Tap(chest->mCtrl->close_btn);
-    WaitClosed<SurprisePanel>(2);
+    if (HasFatalFailure()) return;
+    // A harvest that drew a surprise brings up its chest (not in the plain edition), below any
+    // order completion.
+    if (after.value("crop_luck_times", 0) > before.value("crop_luck_times", 0) && !Launcher::IsWhitePack()) {
+      auto* chest = WaitShown<SurprisePanel>(10);
+      ASSERT_NE(chest, nullptr) << "a drawn surprise showed no chest";
+      SurpriseShown(chest);
+      if (HasFatalFailure()) return;
+    }
   }
 
   // Steps every bot starts with: reach the game (the main panel over the world, the player's record

@@ -1,8 +1,8 @@
 // The bot plays the daily rewards over two in-game days, all by taps: it clocks in with its
 // day's speed-ups and claims the milestone each day, claims a finished task and watches the video
-// task, taps the wish dog and checks the gift against the server, reads the piggy bank, opens a
-// surprise drawn by a harvest, and after time away (paused, clock jumped, resumed) takes the
-// offline reward doubled.
+// task, taps the wish dog and checks the gift against the server, reads the piggy bank, opens any
+// surprise its harvests draw (one in seven: the chest itself is tested in tests/rewards), and after
+// time away (paused, clock jumped, resumed) takes the offline reward doubled.
 #include "PlayerBot.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TapTrigger.h"
@@ -39,22 +39,16 @@ class RewardsBot : public PlayerBot {
       if (i + 1 == position) return cell->template GetComponent<Cell>();
     return nullptr;
   }
-  // Takes the surprise chest when the last harvest drew one; true when it did.
-  bool TakeSurpriseIfShown() {
-    // The chest's template loads a few frames after the harvest's answer.
-    RunUntil([] { return UIManager::Instance()->GetUI<SurprisePanel>() != nullptr; }, 1);
-    auto* chest = UIManager::Instance()->GetUI<SurprisePanel>();
-    if (!chest) return false;
-    EXPECT_TRUE(RunUntil([] { return UIManager::Instance()->IsShowPanel<SurprisePanel>(); }));
+  // A harvest drew a surprise: the chest is opened by its video and the red packet lands.
+  void SurpriseShown(SurprisePanel* chest) override {
     Shot("surprise");
     const json before = Stored();
-    EXPECT_EQ(before["surprise_crop"], 1);
-    EXPECT_TRUE(Tap(chest->mCtrl->open_btn));
-    EXPECT_TRUE(WaitClosed<SurprisePanel>(15)) << "the chest stayed open";
-    EXPECT_TRUE(RunUntil([&] { return Stored()["surprise_crop"] == 0; }, 10)) << "the surprise was not claimed";
+    ASSERT_TRUE(Tap(chest->mCtrl->open_btn));
+    ASSERT_TRUE(WaitClosed<SurprisePanel>(15)) << "the chest stayed open";
+    ASSERT_TRUE(RunUntil([&] { return Stored()["surprise_crop"] == 0; }, 10)) << "the surprise was not claimed";
     EXPECT_GT(Stored()["reward"].get<int64_t>(), before["reward"].get<int64_t>());
-    return true;
   }
+
   // Sows plot p, speeds it up through the speed-up panel's video, and harvests it.
   void SowSpeedUpHarvest(int p) {
     Sow(p, kCrop);
@@ -74,7 +68,6 @@ class RewardsBot : public PlayerBot {
     Grant({{"land_speed_used", 9}, {"kitchen_speed_used", 5}});
     SowSpeedUpHarvest(0);
     if (HasFatalFailure()) return;
-    TakeSurpriseIfShown();
     ASSERT_TRUE(RunUntil([&] { return Stored()["clock_in_day"] == day; }, 10)) << "the day was not clocked in";
 
     ASSERT_TRUE(Tap(Panel()->mCtrl->signin_btn));
@@ -103,7 +96,6 @@ class RewardsBot : public PlayerBot {
 };
 
 TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
-  keepSurprises = true;  // this bot opens the chest itself
   ReachGameAndSkipTutorial();
   if (HasFatalFailure()) return;
 
@@ -185,30 +177,13 @@ TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
     ASSERT_TRUE(WaitClosed<PiggyBankPanel>());
   }
 
-  // 5. Harvests until one draws a surprise (each does at 15 %: forty rounds miss one in about 700
-  // runs), then the chest is opened by its video.
-  bool surprised = false;
-  for (int round = 0; round < 40 && !surprised; ++round) {
-    Sow(2, kCrop);
-    if (HasFatalFailure()) return;
-    const int64_t growMs = Plot(Stored(), 2)["end_ms"].get<int64_t>() - ServerNowMs();
-    const int wait = static_cast<int>(growMs / 1000) + 2;
-    Server().AdvanceClock(wait);
-    Frames(wait + 1, 1.0);
-    Harvest(2);
-    if (HasFatalFailure()) return;
-    surprised = TakeSurpriseIfShown();
-  }
-  EXPECT_TRUE(surprised) << "no harvest drew a surprise";
-  ExpectScreenMatchesServer("surprise");
-
-  // 6. Day two: the clock jumps past midnight; clock in again and claim the two-day milestone.
+  // 5. Day two: the clock jumps past midnight; clock in again and claim the two-day milestone.
   Server().AdvanceClock(24 * 3600);
   Frames(5);
   ClockInAndClaim(2);
   if (HasFatalFailure()) return;
 
-  // 7. Time away: paused, the clock jumps two hours, resumed; the offline reward is taken doubled.
+  // 6. Time away: paused, the clock jumps two hours, resumed; the offline reward is taken doubled.
   Launcher::Instance()->OnApplicationPause(true);
   Server().AdvanceClock(2 * 3600);
   Launcher::Instance()->OnApplicationPause(false);

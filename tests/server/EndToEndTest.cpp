@@ -392,21 +392,26 @@ TEST_F(EndToEnd, TheVideoTaskPaysPerVideoUpToItsDailyCount) {
   EXPECT_EQ(next["num"], 0);
 }
 
-TEST_F(EndToEnd, AWaitingSurpriseIsNotDrawnAgainUntilItIsOpened) {
+TEST_F(EndToEnd, SurprisesDoNotStackAndAClosedChestDoesNotEndThem) {
   Seed([](hsrv::Player& p) {
     p.guideStartId = -1;  // surprises come once the tutorial is over
-    p.surpriseCrop = 1;
+    p.surpriseCrop = 1;   // a chest the player closed unopened
   });
-  const int64_t luck = server.Stored(4242).cropLuckTimes;
-  for (int i = 0; i < 20; ++i) {
+  int drawn = 0;
+  for (int i = 0; i < 60; ++i) {
     Ok(me->Post("/operate/crops", {{"crop_id", 20005}, {"land_id", 101}}));
     server.Advance(3600);
-    EXPECT_EQ(Ok(me->Post("/operate/land/gain_crop", {{"shouhuo_type", 1}, {"shouhuo_id", 101}}))["if_jing_xi"], false);
+    drawn +=
+        Ok(me->Post("/operate/land/gain_crop", {{"shouhuo_type", 1}, {"shouhuo_id", 101}}))["if_jing_xi"].get<bool>();
   }
-  EXPECT_EQ(server.Stored(4242).cropLuckTimes, luck);
+  // Each harvest draws at 15 %: sixty without a draw happen about once in 17 000 runs.
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(server.Stored(4242).cropLuckTimes, drawn);
+  EXPECT_EQ(server.Stored(4242).surpriseCrop, 1);  // however many were drawn, one waits
   // The dish surprise is a kind of its own: none waits, so there is nothing to open.
   ExpectRefused(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 2}}));
   Ok(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 1}}));
+  ExpectRefused(me->Post("/operate/land/gain_sur_reward", {{"jingxi_type", 1}}));
   EXPECT_EQ(server.Stored(4242).surpriseCrop, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "game/config/loader/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/StringUtil.h"
+#include "game/core/launch/GameManager.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
@@ -114,6 +115,8 @@ void ClockPanel::BtnGetRewardClick(int activityId) {
     TaAPIHelper::Track("clock_in_day_reward_button_click", click);
     Global::ShowCommonTips("获得" + std::to_string(r.reward) + "红包");
     Global::CurrencyChangeDrop("clock_in_day", r.reward, 0, 0);
+    // The balances on the main panel show the red packet just granted.
+    GameManager::Instance()->UpdateUserdata(nullptr);
   });
 }
 
