@@ -31,7 +31,7 @@ stop() {
   if [ -n "$data" ] && [ -f "$data/postmaster.pid" ] && [ -n "$bindir" ]; then
     as_owner "$bindir/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1 || true
   fi
-  if [ -n "$data" ] && [ "$(cat "$dir/mode" 2>/dev/null)" = "--for-tests" ]; then rm -rf "$data"; fi
+  if [ -n "$data" ] && [ "$(cat "$dir/mode" 2>/dev/null)" = "--for-tests" ]; then rm -rf "$data" "$data.log"; fi
 }
 
 case "$action" in
@@ -82,7 +82,12 @@ opts="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories= -c
 if [ "$mode" = "--for-tests" ]; then
   opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c shared_buffers=32MB"
 fi
+# Written by the server itself, so it lies where its user can reach (DIR may be behind a closed folder).
 log="$dir/postgres.log"
+if [ "$mode" = "--for-tests" ]; then
+  log="$data.log"
+  ln -sfn "$log" "$dir/postgres.log"
+fi
 touch "$log"; [ "$(id -u)" -eq 0 ] && chown nobody: "$log"
 as_owner "$bindir/pg_ctl" -D "$data" -l "$log" -w -t 60 -o "$opts" start >/dev/null || { tail -20 "$log" >&2; exit 1; }
 
