@@ -1,20 +1,28 @@
-// The seven reward panels in the running game, offscreen at the design size and on a tall phone,
+// The reward panels in the running game, offscreen at the design size and on a tall phone,
 // saved as screenshots/rewards/panel_<name>_<WxH>.png for review. Besides the pictures, each panel's
 // frame must lie inside the screen with its buttons on it.
 #include "../production/GameWorld.h"
+#include "engine/adoverlay/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UICircularScrollView.h"
+#include "game/net/AppConfig.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
+#include "game/panels/rewards/CashPanel.h"
 #include "game/panels/rewards/ClockPanel.h"
 #include "game/panels/rewards/DailyQuestPanel.h"
 #include "game/panels/rewards/OfflineRewardPanel.h"
+#include "game/panels/rewards/PersonalPanel.h"
 #include "game/panels/rewards/PiggyBankPanel.h"
 #include "game/panels/rewards/SurprisePanel.h"
 #include "game/panels/rewards/WishGiftsPanel.h"
 #include "game/panels/rewards/WishGiftsRewardPanel.h"
+#include "game/sdk/LoginCallBacks.h"
+#include "game/sdk/NorvRNative.h"
+#include "game/sdk/SdkLocalCacal.h"
 
 namespace {
 
@@ -111,6 +119,56 @@ TEST_P(RewardPanelShots, EveryRewardPanel) {
   net::Get<OfflineRewardResponse>(NetConst::OFF_LINE);
   ASSERT_NE(w->WaitPanel<OfflineRewardPanel>(15), nullptr);
   Shoot("OfflineRewardPanel");
+}
+
+// Cash-out and the profile of a WeChat player, and the consent page the desktop SDK shows over the game.
+TEST_P(RewardPanelShots, CashOutProfileAndWeChatConsent) {
+  const int uid = std::stoi(w->Uid());
+  const nlohmann::json before = w->Player();
+  w->Dev("POST", "/dev/grant",
+         {{"uid", uid},
+          {"reward", int(12000 - before["reward"].get<int64_t>())},
+          {"golden", int(60000 - before["golden"].get<int64_t>())},
+          {"order_level", 4}});
+  GameManager::Instance()->UpdateUserdata(nullptr);
+  ASSERT_TRUE(w->RunUntil([] { return GameManager::Instance()->UserData->golden == 60000; }));
+  SdkDataSet linked = SdkLocalCacal::Instance()->GetSdkData();
+  linked.wxLogined = true;
+  linked.nickname = "农场主";
+  linked.headimgurl = "https://" + AppConfig::Get().uri + "/avatar/farmer.png";
+  SdkLocalCacal::Instance()->SetSdkData(linked);
+
+  UIManager::Instance()->OpenUI<CashPanel>();
+  Shoot("CashPanel", [] {
+    auto* p = UIManager::Instance()->GetUI<CashPanel>();
+    return p && p->withdraw_id == 101 && p->paycashConfig;
+  });
+  UIManager::Instance()->OpenUI<PersonalPanel>();
+  Shoot("PersonalPanel", [] {
+    auto* p = UIManager::Instance()->GetUI<PersonalPanel>();
+    return p && p->mCtrl->usericon->texture && p->mCtrl->usericon->texture == GameManager::Instance()->WechatHeadIcon;
+  });
+
+  eng::AdOverlay overlay(w->driver.GetEngine(), eng::View::GetRenderer());
+  std::optional<bool> answer;
+  NorvRNative::Instance()->vchatLogin(std::make_shared<WXCallBack>([&](const TouristLoginJsonData&) { answer = true; },
+                                                                   [&](ELoginFailStatus) { answer = false; }));
+  ASSERT_TRUE(w->RunUntil([&] { return overlay.IsShowing(); }, 10));
+  EXPECT_EQ(overlay.Ads().back().kind, "wechat");
+  // The page is drawn by the frame itself, over the UI: take the frame as drawn.
+  eng::View::SetDrawEveryFrame(true);
+  w->RunFrames(10);
+  const auto out = std::filesystem::path(HS_BINARY_DIR) / "screenshots" / "rewards";
+  std::string error;
+  EXPECT_TRUE(eng::View::GetRenderer()->SavePng((out / ("panel_WeChatConsent_" + Size() + ".png")).string(), &error))
+      << error;
+  eng::View::SetDrawEveryFrame(false);
+  auto decline = overlay.PageButton(false);
+  ASSERT_TRUE(decline);
+  w->TapScreen({decline->x + decline->w / 2, decline->y + decline->h / 2});
+  ASSERT_TRUE(w->RunUntil([&] { return answer.has_value(); }, 10));
+  EXPECT_FALSE(*answer);
+  EXPECT_FALSE(overlay.IsShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RewardPanelShots, ::testing::Values(Shape{750, 1624}, Shape{1080, 2400}),
