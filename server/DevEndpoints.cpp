@@ -95,8 +95,9 @@ json Server::Impl::DumpPlayer(const Player& p) {
   for (const auto* list : {&p.plots, &p.cookers})
     for (const Slot& s : *list)
       slots.push_back({{"id", s.id}, {"unlocked", s.unlocked}, {"item", s.item}, {"end_ms", s.endMs}});
-  json items = json::object(), facilities = json::object(), tasks = json::object();
+  json items = json::object(), facilities = json::object(), tasks = json::object(), withdrawals = json::object();
   for (auto& [id, n] : p.items) items[std::to_string(id)] = n;
+  for (auto& [id, n] : p.withdrawals) withdrawals[std::to_string(id)] = n;
   for (auto& [f, lv] : p.facilities) facilities[std::to_string(f)] = lv;
   for (auto& [id, t] : p.tasks) tasks[std::to_string(id)] = {{"num", t.num}, {"state", t.state}};
   return {{"uid", p.uid},
@@ -123,6 +124,8 @@ json Server::Impl::DumpPlayer(const Player& p) {
           {"customer_paid", p.customerPaid},
           {"double_sales", p.doubleSales},
           {"offline_pending_s", p.offlinePendingS},
+          {"withdrawals", withdrawals},
+          {"held_payouts", p.heldPayouts},
           {"day", p.day}};
 }
 }  // namespace hsrv

@@ -112,7 +112,9 @@ public final class NorvRiskControlSystemCenter {
             }
             Consumer<String> answer = event -> {
                 if (event.equals("show")) return;
-                if (event.equals("accept")) callBack.onSuccess(success(loginData(Installation.wechatId(), productId, version, true)));
+                // Linking binds WeChat to this installation's account: the user id stays, so the
+                // game server's player and its withdrawals stay the same.
+                if (event.equals("accept")) callBack.onSuccess(success(loginData(Installation.guestId(), productId, version, true)));
                 else callBack.onFail(failure(StandIn.get("wx.decline_status", "401012")));
             };
             if (AdManager.showPage("wechat", pageId("wechat"), answer)) return;
@@ -340,6 +342,7 @@ public final class NorvRiskControlSystemCenter {
         try {
             paid = PaymentService.report(intOf(req.get("uid")), intOf(req.get("withdraw_id")), order);
         } catch (PaymentService.Refused e) {
+            System.err.println("[stand-in] the game server refused the payout: " + e.status + " " + e.getMessage());
             cb.onFail(new JSONObject().put("message", e.getMessage()).put("status", e.status));
             return;
         } catch (Exception e) {

@@ -11,8 +11,8 @@ import java.security.SecureRandom;
 import java.util.Properties;
 
 /**
- * Identity of this installation: the guest account, the WeChat account and what the accounts have
- * passed (real-name check, adult). Kept in one properties file, replaced atomically.
+ * Identity of this installation: its account (a guest one, to which WeChat can be linked) and what
+ * the account has passed (real-name check, adult). Kept in one properties file, replaced atomically.
  */
 public final class Installation {
     private static final SecureRandom RANDOM = new SecureRandom();
@@ -69,10 +69,6 @@ public final class Installation {
 
     public static String guestId() {
         return stable("guest_id", Installation::newUserId);
-    }
-
-    public static String wechatId() {
-        return stable("wechat_id", Installation::newUserId);
     }
 
     public static String deviceId() {
