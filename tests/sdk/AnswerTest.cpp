@@ -94,9 +94,9 @@ TEST_F(Answers, GuestLoginAfterWeChatKeepsTheWeChatFlagAndTakesTheGuestIdentity)
   r = SdkLocalCacal::Instance()->GetSdkData();
   EXPECT_EQ(r.loginType, 1);
   EXPECT_TRUE(r.wxLogined);
-  EXPECT_EQ(r.id, guest->id);
-  EXPECT_NE(r.id, wx->id);
+  EXPECT_EQ(r.id, guest->id);  // WeChat links to the installation's account: the same id
   EXPECT_EQ(r.nickname, "");
+  EXPECT_EQ(r.headimgurl, "");
 }
 
 TEST_F(Answers, LoginFailuresAreClassifiedByTheirStatus) {
