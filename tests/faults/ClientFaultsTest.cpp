@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FaultsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/View.h"
 #include "fault_proxy/FaultProxy.h"
+#include "game/config/ConfigTables.h"
+#include "game/config/loader/DataManager.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
@@ -37,115 +40,20 @@
 #include "support/HeadlessGame.h"
 #include "support/LocalServerFixture.h"
 
+// A table the server does not have: it refuses it.
+HS_CONFIG_TABLE(CNoSuchTableConfig, NoSuchTableConfig, AdvertInfo, ad_name)
+
 namespace {
 
 using hstest::Fault;
 using hstest::FaultKind;
+using hstest::On;
+using hstest::OnTable;
 using hstest::PathClass;
 using hstest::SeenRequest;
+using hstest::StateId;
 
-// One server, one stand-in VM and one proxy in front of the server for the whole suite.
-struct World {
-  hstest::LocalServerFixture server;
-  std::unique_ptr<hstest::FaultProxy> proxy;
-  bool ok = false;
-  std::string error;
-  World() {
-    ok = server.Start(hstest::LocalServerOptions("hs_faults", true), &error) && server.ConnectGame(&error);
-    if (ok) proxy = std::make_unique<hstest::FaultProxy>(server.Host(), server.CaFile());
-  }
-};
-
-World& TheWorld() {
-  static World w;
-  return w;
-}
-
-int StateId() {
-  IState* s = StateMachine::Instance()->CurrentState();
-  return s ? s->GetStateId() : -1;
-}
-
-// Faults for the requests whose method and path match, all others passed through.
-hstest::FaultProxy::Rule On(std::string method, std::string path, Fault fault, int times = -1) {
-  auto left = std::make_shared<std::atomic<int>>(times);
-  return [=](const SeenRequest& r) -> std::optional<Fault> {
-    if (r.method != method || r.path != path) return std::nullopt;
-    if (times >= 0 && left->fetch_sub(1) <= 0) return std::nullopt;
-    return fault;
-  };
-}
-
-// A table request for `table`.
-hstest::FaultProxy::Rule OnTable(std::string table, Fault fault) {
-  return [=](const SeenRequest& r) -> std::optional<Fault> {
-    if (r.cls != PathClass::Tables || r.body.find("\"" + table + "\"") == std::string::npos) return std::nullopt;
-    return fault;
-  };
-}
-
-class ClientFaults : public ::testing::Test {
- protected:
-  void SetUp() override {
-    World& w = TheWorld();
-    ASSERT_TRUE(w.ok) << w.error;
-    proxy().ClearRule();
-    proxy().ClearSeen();
-    hstest::ResetGameForTests();
-    hstest::StandInReset();
-    std::string error;
-    ASSERT_TRUE(hstest::StartHeadlessView(driver, eng::RenderBackend::None, &error)) << error;
-  }
-  void TearDown() override {
-    proxy().ClearRule();
-    for (auto* root : std::vector<eng::SceneObject*>(eng::Scene::Current().Roots())) eng::SceneObject::Destroy(root);
-    driver.Step(1);
-    eng::View::Stop();
-    hstest::ResetGameForTests();
-    hstest::StandInReset();
-  }
-
-  hstest::FaultProxy& proxy() { return *TheWorld().proxy; }
-
-  // The game from its first scene, talking to the proxy.
-  void StartGame() {
-    eng::Platform::ResetQuitForTest();
-    eng::Prefs::Shared().DeleteAll();
-    AppConfig c = AppConfig::Get();
-    c.uri = proxy().Host();
-    c.caFile = proxy().CaFile();
-    AppConfig::Use(c);
-    RegisterHomestead();
-    RegisterGuide();
-    std::string error;
-    ASSERT_NE(::StartGame(&error), nullptr) << error;
-  }
-  void StartInHomestead() {
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(RunUntil(hstest::InHomestead, 40)) << "state " << StateId();
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup("SplashPanel"); }, 20));
-  }
-
-  bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
-    return hstest::RunFramesUntil(driver, done, seconds);
-  }
-  // `seconds` of game time in frames of 1/60 s, with the real pauses the server needs.
-  void RunGameSeconds(double seconds) { hstest::RunFrames(driver, static_cast<int>(seconds * 60)); }
-
-  CommonTipsPanel* Box() { return UIManager::Instance()->GetUI<CommonTipsPanel>(); }
-  bool BoxSays(const std::string& content) { return Box() && Box()->content == content; }
-  bool NetErrorShown() { return UIManager::Instance()->FindGroup(NetErrorPanel::kPanelName) != nullptr; }
-
-  // Presses a box button through the screen once its opening animation is over.
-  void TapBox(bool action) {
-    hstest::RunFrames(driver, 40);
-    ASSERT_NE(Box(), nullptr);
-    eng::Button* b = action ? Box()->mCtrl->makeNow_btn.Get() : Box()->mCtrl->close_btn.Get();
-    ASSERT_TRUE(hstest::TapWidget(driver, b->Owner()));
-  }
-
-  eng::TestDriver driver{1.0 / 60};
-};
+class ClientFaults : public hstest::FaultsFixture {};
 
 // Answers that cannot be decoded reach the same boxes as lost ones, and the retry gets through.
 TEST_F(ClientFaults, UndecodableStartAnswersOfferTheirRetryBox) {
@@ -311,6 +219,30 @@ TEST_F(ClientFaults, UnreadableTutorialRecordIsAskedForAgain) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ASSERT_TRUE(RunUntil([] { return GuideManager::Instance()->isGuiding; }, 40));
   EXPECT_GE(proxy().Count(NetConst::NEW_GUIDE), 3);
+}
+
+// A table refused while another box is open gets its reload box once that box has closed, and every
+// request of it that was waiting is retried by that box.
+TEST_F(ClientFaults, RefusedTableBoxWaitsForTheOpenBoxAndRetriesEveryWaiter) {
+  proxy().SetRule(On("POST", NetConst::WECHAT_USER, {FaultKind::NotJson}));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("登陆失败,请重试"); })) << "state " << StateId();
+  auto tableRequests = [&] {
+    int n = 0;
+    for (const auto& r : proxy().Seen()) n += r.body.find("NoSuchTableConfig") != std::string::npos;
+    return n;
+  };
+  DataManager::Instance()->GetGameConfig<CNoSuchTableConfig>();
+  DataManager::Instance()->GetGameConfig<CNoSuchTableConfig>();
+  ASSERT_TRUE(RunUntil([&] { return tableRequests() == 2 && DataManager::Instance()->PendingRequests() == 0; }));
+  RunGameSeconds(1);
+  EXPECT_TRUE(BoxSays("登陆失败,请重试"));  // the open box stays as it was
+
+  proxy().ClearRule();
+  ASSERT_NO_FATAL_FAILURE(TapBox(true));  // retries the login and closes its box
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("游戏错误,请联系客服"); })) << "the reload box never came";
+  ASSERT_NO_FATAL_FAILURE(TapBox(true));
+  EXPECT_TRUE(RunUntil([&] { return tableRequests() == 4; })) << tableRequests();
 }
 
 }  // namespace

@@ -69,9 +69,12 @@ void UIManager::OpenUI(const std::string& name, UIParameterPtr param, bool multi
 }
 
 void UIManager::OpenPending() {
-  while (loadComplete && !pendingOpens.empty()) {
-    PendingOpen p = std::move(pendingOpens.front());
-    pendingOpens.erase(pendingOpens.begin());
+  while (loadComplete) {
+    auto next =
+        std::find_if(pendingOpens.begin(), pendingOpens.end(), [this](const PendingOpen& p) { return !Group(p.name); });
+    if (next == pendingOpens.end()) return;
+    PendingOpen p = std::move(*next);
+    pendingOpens.erase(next);
     OpenUIImpl(p.make(), std::move(p.param), false, std::move(p.cb));
   }
 }
@@ -247,6 +250,7 @@ void UIManager::ReportClose(const std::string& uiname) {
   SdkReport::Track(TaAConst::CLOSE_UI, record);
   eng::Log::Message("(自定义)界面关闭埋点");
   EventManager::OnUIClose.BroadcastMessage(uiname);
+  OpenPending();  // a box waiting for this one to close
 }
 
 void UIManager::DelayCloseCheck() {

@@ -54,14 +54,15 @@ class UIManager : public Single<UIManager> {
   static void RegisterPanel(const std::string& name, Factory factory);
 
   // For failure and retry boxes, which must never be lost: opens now, or right after the panel
-  // that is loading has finished, instead of being dropped by the open gate.
+  // that is loading has finished, instead of being dropped by the open gate; while a box of the
+  // same kind is open, right after it has closed (an open one would swallow it).
   template <class T>
   void OpenUIWhenReady(UIParameterPtr param, Callback cb = nullptr) {
-    if (loadComplete) {
+    if (loadComplete && !FindGroup(T::kPanelName)) {
       OpenUI<T>(std::move(param), false, std::move(cb));
       return;
     }
-    pendingOpens.push_back({[] { return std::make_unique<T>(); }, std::move(param), std::move(cb)});
+    pendingOpens.push_back({[] { return std::make_unique<T>(); }, std::move(param), std::move(cb), T::kPanelName});
   }
 
   template <class T>
@@ -119,6 +120,7 @@ class UIManager : public Single<UIManager> {
     Factory make;
     UIParameterPtr param;
     Callback cb;
+    std::string name;
   };
   std::vector<PendingOpen> pendingOpens;
   eng::Ref<eng::SceneObject> UIRoot;

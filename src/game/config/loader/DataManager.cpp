@@ -67,8 +67,9 @@ void DataManager::OnRefused(const std::string& name, int status, const std::stri
   }
   if (refused.empty()) return;
   eng::Log::Warning("配置表 " + name + " 被拒绝: " + std::to_string(status) + " " + message);
-  // One box for the table, however many requests of it were waiting.
-  if (refused.front().onFail) refused.front().onFail(message);
+  // Every waiter hears of it; their retries share one box.
+  for (auto& p : refused)
+    if (p.onFail) p.onFail(message);
 }
 
 void DataManager::RejectTable(const std::string& name, const std::string& error) {
