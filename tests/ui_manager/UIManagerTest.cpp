@@ -337,6 +337,34 @@ TEST_F(UIManagerTest, OpeningAnimationScalesInThenDropsTheShield) {
   EXPECT_NE(panel->FindChild("mask"), nullptr);
 }
 
+// Closed while it scales in: the animation may still end in that frame (its widgets go at the frame's
+// end), but the closed panel's logic is gone and must not be called.
+TEST_F(UIManagerTest, OpeningAnimationEndingAfterTheCloseCallsNothing) {
+  ui->OpenUI<AnimatedPanel>(nullptr, false);
+  ASSERT_TRUE(driver.StepUntil([&] { return ui->GetUI<AnimatedPanel>() != nullptr; }, 20));
+  ui->CloseUI(kAnimated);
+  driver.Step(1, 2.0);
+  driver.Step(2);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "tween:AnimatedPanel"), 0);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "exit:AnimatedPanel"), 1);
+}
+
+// A failure box while another of its kind is open comes once that one has closed.
+TEST_F(UIManagerTest, RetryBoxWaitsForTheOpenBoxOfItsKind) {
+  ui->OpenUIWhenReady<PanelB>(std::make_shared<Param>());
+  Settle(8);
+  auto* first = ui->GetUI<PanelB>();
+  ASSERT_NE(first, nullptr);
+  auto second = std::make_shared<Param>();
+  ui->OpenUIWhenReady<PanelB>(second);
+  Settle(8);
+  EXPECT_EQ(ui->GetUI<PanelB>()->received, first->received);
+  ui->CloseUI(kB);
+  Settle(8);
+  ASSERT_NE(ui->GetUI<PanelB>(), nullptr);
+  EXPECT_EQ(ui->GetUI<PanelB>()->received, second);
+}
+
 TEST_F(UIManagerTest, HiddenPanelIsReactivatedByOpenAndStillCloses) {
   ui->OpenUI<PanelA>(nullptr, false);
   Settle();

@@ -144,9 +144,9 @@ void MainPanel::Init(UIControl* ctrl, UIParameterPtr) {
   });
 
   auto* data = DataManager::Instance();
-  data->GetGameConfig<CDingdanConfig>([this](const CDingdanConfig& t) { dingdanconfig = t; });
-  data->GetGameConfig<CCropConfig>([this](const CCropConfig& t) { cropConfig = t; });
-  data->GetGameConfig<CItemConfig>([this](const CItemConfig& t) { itemConfig = t; });
+  data->GetGameConfig<CDingdanConfig>(Guard([this](const CDingdanConfig& t) { dingdanconfig = t; }));
+  data->GetGameConfig<CCropConfig>(Guard([this](const CCropConfig& t) { cropConfig = t; }));
+  data->GetGameConfig<CItemConfig>(Guard([this](const CItemConfig& t) { itemConfig = t; }));
   Timer::AddUpdate("MainPanel", [this] { update(); });
   AddEventListener();
   SendHttpRequest();
@@ -220,10 +220,10 @@ void MainPanel::InitPanel() {
     else
       eng::TweenManager::Instance().Play(kMusicTween);
   }
-  DataManager::Instance()->GetGameConfig<CGuidetaskConfig>([this](const CGuidetaskConfig& t) {
+  DataManager::Instance()->GetGameConfig<CGuidetaskConfig>(Guard([this](const CGuidetaskConfig& t) {
     guideTaskConfig = t;
     UpdateGuide();
-  });
+  }));
   net::Get<GuideTaskResponse>(NetConst::GUIDE_TASK);
   if (Launcher::IsWhitePack()) RefreshWhiteState();
   // Move the top bar below the screen's unsafe top strip, in reference units.

@@ -82,10 +82,13 @@ void UIControl::Init(BaseUI* baseui) {
   seq->Append(eng::DOScale(content, {1, 1, 1}, timepanelback));
   eng::Ref<eng::SceneObject> contentRef(content);
   seq->SetTarget(content, [contentRef] { return static_cast<bool>(contentRef); });
-  seq->OnComplete([self, baseui] {
+  // The panel can close while it scales in; its logic is deleted at once, its widgets only at the
+  // end of the frame, so the logic is reached through its guard.
+  auto tweenComplete = baseui->Guard([baseui] { baseui->OnTweenComplete(); });
+  seq->OnComplete([self, tweenComplete] {
     UIControl* c = self.Get();
     if (!c) return;
-    baseui->OnTweenComplete();
+    tweenComplete();
     if (!c->NeedNetData) {
       if (eng::SceneObject* shield = c->clickmask.Get()) eng::SceneObject::Destroy(shield);
       c->clickmask.Reset();

@@ -24,8 +24,8 @@ void OrderDetailPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   if (auto* p = ParamAs<OrderDetailParamter>(param)) data = p->data;
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
-  DataManager::Instance()->GetGameConfig<CItemConfig>([this](const CItemConfig& t) { itemConfig = t; });
-  DataManager::Instance()->GetGameConfig<CDingdanConfig>([this](const CDingdanConfig& t) { dingdanConfig = t; });
+  DataManager::Instance()->GetGameConfig<CItemConfig>(Guard([this](const CItemConfig& t) { itemConfig = t; }));
+  DataManager::Instance()->GetGameConfig<CDingdanConfig>(Guard([this](const CDingdanConfig& t) { dingdanConfig = t; }));
   InitPanel();
 }
 

@@ -24,7 +24,7 @@ void PlantListUnlockPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->buy_btn->onClick.AddListener([this] { Buy(); });
-  DataManager::Instance()->GetGameConfig<CCropConfig>([this](const CCropConfig& table) { cropConfig = table; });
+  DataManager::Instance()->GetGameConfig<CCropConfig>(Guard([this](const CCropConfig& table) { cropConfig = table; }));
   InitPanel();
 }
 
