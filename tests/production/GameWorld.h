@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "BuildPaths.h"
@@ -72,6 +73,17 @@ class GameWorld {
   int CallCount(const std::string& method) { return StandInCallCount(method); }
   std::string Events() const { return server.StandInEvents(); }
   size_t EventCount(const std::string& name) const { return server.StandInEventCount(name); }
+  // Analytics lines of the stand-in that carry every one of `parts`.
+  size_t EventLines(std::initializer_list<std::string> parts) const {
+    size_t n = 0;
+    std::istringstream in(Events());
+    for (std::string line; std::getline(in, line);) {
+      bool all = true;
+      for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
+      n += all;
+    }
+    return n;
+  }
 
   // A tap at a screen point: press, a frame, release, a frame.
   void TapScreen(eng::Point2 screen) { TapAt(driver, screen); }

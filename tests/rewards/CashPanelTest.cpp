@@ -65,16 +65,6 @@ class CashPanelTest : public hstest::WorldTest {
     w.RunFrames(3);
   }
   std::string Text(const eng::Ref<eng::Text>& t) { return t ? t->GetText() : "<none>"; }
-  size_t Lines(std::initializer_list<std::string> parts) {
-    size_t n = 0;
-    std::istringstream in(w.Events());
-    for (std::string line; std::getline(in, line);) {
-      bool all = true;
-      for (const auto& part : parts) all = all && line.find(part) != std::string::npos;
-      n += all;
-    }
-    return n;
-  }
 };
 
 TEST_F(CashPanelTest, RedPacketOptionsComeFirstAndTheFirstIsPreselected) {
@@ -225,17 +215,17 @@ TEST_F(CashPanelTest, EverySuccessClosesThePanelAndReportsWhatWasTaken) {
     r.list = {Option(c.option, 1, 1)};
     Show(p, r);
     if (c.option >= 90000) Cells(p, 2)[0]->toggle->SetIsOn(true);
-    const size_t drops = Lines({"pay_cash_"});
-    const size_t withDrop = c.drop.empty() ? 0 : Lines({c.drop[0], c.drop[1], c.drop[2]});
+    const size_t drops = w.EventLines({"pay_cash_"});
+    const size_t withDrop = c.drop.empty() ? 0 : w.EventLines({c.drop[0], c.drop[1], c.drop[2]});
     eng::LogCapture log;
     ASSERT_TRUE(Click(p->mCtrl->tixian_btn.Get()));
     ASSERT_TRUE(w.WaitClosed("CashPanel", 10));
     EXPECT_TRUE(w.RunUntil([&] { return w.TipShown(c.tip); }, 5));
     w.RunFrames(10);
     if (c.drop.empty()) {
-      EXPECT_EQ(Lines({"pay_cash_"}), drops) << "no balance change is reported";
+      EXPECT_EQ(w.EventLines({"pay_cash_"}), drops) << "no balance change is reported";
     } else {
-      EXPECT_TRUE(w.RunUntil([&] { return Lines({c.drop[0], c.drop[1], c.drop[2]}) > withDrop; }, 5));
+      EXPECT_TRUE(w.RunUntil([&] { return w.EventLines({c.drop[0], c.drop[1], c.drop[2]}) > withDrop; }, 5));
     }
     if (std::string(c.answer) == "empty") EXPECT_GE(log.Count(eng::LogLevel::Warning, "without a record"), 1);
   }
@@ -254,13 +244,13 @@ TEST_F(CashPanelTest, OnlyTheFirstFailureOnADeviceSendsTheFirstFailureEvent) {
     CashRewardResponse r;
     r.list = {Option(101, 3, 3, 1, 0.3)};
     Show(p, r);
-    const size_t results = Lines({"withdrawal_result", R"("result":1)", R"("amount":"3000")"});
+    const size_t results = w.EventLines({"withdrawal_result", R"("result":1)", R"("amount":"3000")"});
     ASSERT_TRUE(Click(p->mCtrl->tixian_btn.Get()));
     ASSERT_TRUE(w.WaitClosed("CashPanel", 10));
     EXPECT_TRUE(w.TipShown("提现失败"));
     EXPECT_TRUE(w.RunUntil(
         [&] {
-          return Lines({"withdrawal_result", R"("result":1)", R"("amount":"3000")"}) > results;
+          return w.EventLines({"withdrawal_result", R"("result":1)", R"("amount":"3000")"}) > results;
         },
         5));
   }

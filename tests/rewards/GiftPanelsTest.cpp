@@ -24,17 +24,6 @@ class GiftPanels : public hstest::WorldTest {
     EXPECT_TRUE(w.RunUntil([] { return UIManager::Instance()->IsShowPanel<P>(); }));
     return p;
   }
-  // Analytics lines of the stand-in that carry every one of `parts`.
-  size_t Lines(std::initializer_list<std::string> parts) {
-    size_t n = 0;
-    std::istringstream in(w.Events());
-    for (std::string line; std::getline(in, line);) {
-      bool all = true;
-      for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
-      n += all;
-    }
-    return n;
-  }
 };
 
 TEST_F(GiftPanels, AWatchedVideoDrawsTheGiftTheServerGrantsAndShowsIt) {
@@ -73,9 +62,9 @@ TEST_F(GiftPanels, AWatchedVideoDrawsTheGiftTheServerGrantsAndShowsIt) {
 }
 
 TEST_F(GiftPanels, AnItemGiftShowsOnlyTheItemAndRequestsNoCoinOrRedPacketEffect) {
-  const size_t hong = Lines({"red_pack_get", "RewardedVideo_hope_reward"});
-  const size_t coin = Lines({"copper_get", "RewardedVideo_hope_reward"});
-  const size_t gold = Lines({"golden_get", "RewardedVideo_hope_reward"});
+  const size_t hong = w.EventLines({"red_pack_get", "RewardedVideo_hope_reward"});
+  const size_t coin = w.EventLines({"copper_get", "RewardedVideo_hope_reward"});
+  const size_t gold = w.EventLines({"golden_get", "RewardedVideo_hope_reward"});
   WishGiftsResponse drawn;
   drawn.type = 3;
   drawn.id = 20003;
@@ -90,9 +79,9 @@ TEST_F(GiftPanels, AnItemGiftShowsOnlyTheItemAndRequestsNoCoinOrRedPacketEffect)
   EXPECT_TRUE(reward->mCtrl->crop_img->Owner()->ActiveSelf());
   EXPECT_EQ(reward->mCtrl->crop_img->SpriteAddress(), "Icon/Item/20003.png");
   EXPECT_EQ(reward->mCtrl->rewardNum_txt->GetText(), "+4");
-  EXPECT_TRUE(w.RunUntil([&] { return Lines({"golden_get", "RewardedVideo_hope_reward"}) > gold; }, 5));
-  EXPECT_EQ(Lines({"red_pack_get", "RewardedVideo_hope_reward"}), hong);
-  EXPECT_EQ(Lines({"copper_get", "RewardedVideo_hope_reward"}), coin);
+  EXPECT_TRUE(w.RunUntil([&] { return w.EventLines({"golden_get", "RewardedVideo_hope_reward"}) > gold; }, 5));
+  EXPECT_EQ(w.EventLines({"red_pack_get", "RewardedVideo_hope_reward"}), hong);
+  EXPECT_EQ(w.EventLines({"copper_get", "RewardedVideo_hope_reward"}), coin);
 }
 
 TEST_F(GiftPanels, ThePiggyBankShowsItsIngotsAndTheirCashValueAndLeadsToCashOut) {

@@ -16,17 +16,6 @@ class Surprise : public hstest::WorldTest {
     EXPECT_TRUE(w.RunUntil([] { return UIManager::Instance()->IsShowPanel<SurprisePanel>(); }));
     return p;
   }
-  // Analytics lines of the stand-in that carry every one of `parts`.
-  size_t Lines(std::initializer_list<std::string> parts) {
-    size_t n = 0;
-    std::istringstream in(w.Events());
-    for (std::string line; std::getline(in, line);) {
-      bool all = true;
-      for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
-      n += all;
-    }
-    return n;
-  }
 };
 
 TEST_F(Surprise, EachKindUsesItsAdvertAndReasonAndIsClaimedOnce) {
@@ -43,8 +32,8 @@ TEST_F(Surprise, EachKindUsesItsAdvertAndReasonAndIsClaimedOnce) {
     const int64_t before = w.Player()["reward"];
     const size_t opened = w.EventCount("harvest_surprised_crop_click");
     const size_t closed = w.EventCount("harvest_surprised_close_click");
-    const size_t adverts = Lines({"ad_trigger", c.scene});
-    const size_t drops = Lines({"red_pack_get", c.reason});
+    const size_t adverts = w.EventLines({"ad_trigger", c.scene});
+    const size_t drops = w.EventLines({"red_pack_get", c.reason});
     SurprisePanel* panel = Open(c.type);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->jingxiType, c.type);
@@ -55,8 +44,8 @@ TEST_F(Surprise, EachKindUsesItsAdvertAndReasonAndIsClaimedOnce) {
     const nlohmann::json after = w.Player();
     EXPECT_GT(after["reward"].get<int64_t>(), before);
     EXPECT_EQ(after[c.grant], 0);
-    EXPECT_TRUE(w.RunUntil([&] { return Lines({"ad_trigger", c.scene}) > adverts; }, 5));
-    EXPECT_TRUE(w.RunUntil([&] { return Lines({"red_pack_get", c.reason}) > drops; }, 5));
+    EXPECT_TRUE(w.RunUntil([&] { return w.EventLines({"ad_trigger", c.scene}) > adverts; }, 5));
+    EXPECT_TRUE(w.RunUntil([&] { return w.EventLines({"red_pack_get", c.reason}) > drops; }, 5));
     // However it closed, the close is reported.
     EXPECT_TRUE(w.RunUntil([&] { return w.EventCount("harvest_surprised_close_click") > closed; }, 5));
   }
@@ -74,14 +63,14 @@ TEST_F(Surprise, AnUnfinishedVideoKeepsThePanelOpenForAnotherTry) {
   EXPECT_EQ(w.Player()["surprise_crop"], 1);
 
   w.StandIn("ad.fill", "success");
-  const size_t adverts = Lines({"ad_trigger", "surprise_crop_video"});
+  const size_t adverts = w.EventLines({"ad_trigger", "surprise_crop_video"});
   ASSERT_TRUE(Click(panel->mCtrl->open_btn.Get()));
   EXPECT_TRUE(panel->watching);
   EXPECT_TRUE(Click(panel->mCtrl->open_btn.Get()));  // a second tap while the video runs starts nothing more
   ASSERT_TRUE(w.WaitClosed("SurprisePanel", 15));
   EXPECT_EQ(w.Player()["surprise_crop"], 0);
   w.RunFrames(30);
-  EXPECT_EQ(Lines({"ad_trigger", "surprise_crop_video"}), adverts + 1);  // one video for the two taps
+  EXPECT_EQ(w.EventLines({"ad_trigger", "surprise_crop_video"}), adverts + 1);  // one video for the two taps
 }
 
 }  // namespace
