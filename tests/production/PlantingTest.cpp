@@ -109,6 +109,25 @@ TEST_F(Planting, CropListShowsLocksAndSowsTheChosenCropOnTheTappedPlot) {
   EXPECT_TRUE(w.RunUntil([&] { return w.EventCount("plant_ui_crop_click") > clicks; }, 5));
 }
 
+// A refill of the list (a later crop-list answer) keeps listeners others put on its buttons, as the
+// tutorial does on the first plant button.
+TEST_F(Planting, RefilledListKeepsOtherListenersOnItsButtons) {
+  PlantPanel* panel = OpenPlantPanel(EmptyPlot());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ListReady(panel));
+  SubPlantObj* first = Cell(panel, 1);
+  ASSERT_NE(first, nullptr);
+  int heard = 0;
+  first->plant_btn->onClick.AddListener([&] { ++heard; });
+  LandCropListResponse answer;
+  answer.list.push_back({20001, 0, 0, 1});
+  EventManager::SprotoBroadcastMessage(answer);
+  w.RunFrames(2);
+  ASSERT_EQ(Cell(panel, 1), first);
+  first->plant_btn->onClick.Invoke();
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(Planting, LaterCropListAnswersRefreshTheOpenList) {
   PlantPanel* panel = OpenPlantPanel(EmptyPlot());
   ASSERT_NE(panel, nullptr);

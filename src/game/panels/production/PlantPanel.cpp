@@ -82,14 +82,14 @@ void PlantPanel::NormalCallBack(eng::SceneObject* cell, int index) {
   if (sub->plant_txt) sub->plant_txt->SetText(crop->crop_name);
   if (sub->plant_img) ResourceManager::Instance()->GetImageAndSet(crop->crop_icon, sub->plant_img.Get(), nullptr);
   if (sub->coin_txt) sub->coin_txt->SetText(ProductionTexts::HarvestValue(crop->crop_value1));
-  if (sub->plant_btn) {
-    sub->plant_btn->onClick.RemoveAllListeners();
-    sub->plant_btn->onClick.AddListener([this, index] { PlantCrop(index); });
-  }
-  if (sub->lock_btn) {
-    sub->lock_btn->onClick.RemoveAllListeners();
-    sub->lock_btn->onClick.AddListener([this, index] { OpenUnlock(index); });
-  }
+  // Only this list's own listener is replaced: the tutorial listens on the first plant button too.
+  auto setOwn = [this](eng::Button* b, std::function<void()> f) {
+    auto it = ownListeners.find(b);
+    if (it != ownListeners.end()) b->onClick.RemoveListener(it->second);
+    ownListeners[b] = b->onClick.AddListener(std::move(f));
+  };
+  if (sub->plant_btn) setOwn(sub->plant_btn.Get(), [this, index] { PlantCrop(index); });
+  if (sub->lock_btn) setOwn(sub->lock_btn.Get(), [this, index] { OpenUnlock(index); });
 }
 
 void PlantPanel::PlantCrop(int p) {

@@ -13,6 +13,10 @@
 
 namespace eng {
 class Button;
+}  // namespace eng
+
+namespace eng {
+class Button;
 class SceneObject;
 class UICircularScrollView;
 }  // namespace eng
@@ -38,7 +42,8 @@ class PlantPanel : public BaseUI {
   int plantIndex = 0;
   std::optional<CCropConfig> cropConfig;
   int unlockNum = 0;
-  std::map<int, bool> cropLockList;  // crop id -> locked
+  std::map<int, bool> cropLockList;          // crop id -> locked
+  std::map<eng::Button*, int> ownListeners;  // each cell button's listener set by this list
 
   void Init(UIControl* ctrl, UIParameterPtr param) override;
   void OnTweenComplete() override;
