@@ -284,15 +284,23 @@ TEST_F(StartupChain, GuestLoginRefusalsOfferOnlyQuitting) {
   }
 }
 
+// An unknown status, or none at all, still ends in the retry box.
 TEST_F(StartupChain, UnclassifiedGuestLoginFailureStillOffersARetry) {
-  StandIn("guest", "fail");
-  StandIn("guest.status", "999999");
-  std::string error;
-  ASSERT_NE(StartGame(&error), nullptr) << error;
-  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
-  ExpectBoxOnScreen("guest_unclassified", "登录失败,请重试", "登录失败", "重试");
-  TapBox(false);
-  EXPECT_TRUE(eng::Platform::QuitRequested());
+  for (const char* status : {"999999", "none"}) {
+    SCOPED_TRACE(status);
+    ResetGame();
+    StandIn("guest", "fail");
+    StandIn("guest.status", status);
+    std::string error;
+    ASSERT_NE(StartGame(&error), nullptr) << error;
+    ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
+    ExpectBoxOnScreen(std::string("guest_unclassified") + (std::string(status) == "none" ? "_no_status" : ""),
+                      "登录失败,请重试", "登录失败", "重试");
+    TapBox(false);
+    EXPECT_TRUE(eng::Platform::QuitRequested());
+    for (auto* root : std::vector<eng::SceneObject*>(eng::Scene::Current().Roots())) eng::SceneObject::Destroy(root);
+    driver.Step(1);
+  }
 }
 
 TEST_F(StartupChain, RefusedServerLoginRetriesTwiceThenQuits) {

@@ -14,7 +14,9 @@ LoginCallBackBase::LoginCallBackBase(const char* iface, int loginType) : SdkProx
     Succeeded(data);
   });
   On("onFail", [this](const eng::JavaArgs& a) {
-    std::string status = a.Object(0).Call<std::string>("getString", "status");
+    // Read without throwing: an answer without a status is still a failure the login must hear of
+    // (an unknown status), not an error lost on the Java thread.
+    std::string status = a.Object(0).Call<std::string>("optString", "status");
     auto self = shared_from_this();
     PushMainThreadTask([this, self, status] { Failed(SdkMain::analysisErroCode(status)); });
     return eng::JavaValue{};
@@ -66,8 +68,8 @@ VchatWithdrawalCallBack::VchatWithdrawalCallBack(std::function<void(const Withdr
   });
   OnMain("onFail", [this](const eng::JavaArgs& a) {
     eng::JavaObject r = a.Object(0);
-    std::string message = r.Call<std::string>("getString", "message");
-    std::string status = r.Call<std::string>("getString", "status");
+    std::string message = r.Call<std::string>("optString", "message");
+    std::string status = r.Call<std::string>("optString", "status");
     InvokeIf(onFailCallBack, message, status);
   });
 }

@@ -130,8 +130,10 @@ public final class NorvRiskControlSystemCenter {
         return new JSONObject().put("status", "200").put("message", "ok").put("data", data);
     }
 
+    // A status of "none" leaves the member out, as a broken SDK answer might.
     private static JSONObject failure(String status) {
-        return new JSONObject().put("status", status).put("message", StandIn.get("fail.message", "request refused"));
+        JSONObject o = new JSONObject().put("message", StandIn.get("fail.message", "request refused"));
+        return "none".equals(status) ? o : o.put("status", status);
     }
 
     private static String loginData(String uid, String productId, String version, boolean wechat) {
