@@ -14,7 +14,9 @@
 #include "engine/core/TestDriver.h"
 #include "engine/ui/View.h"
 #include "game/core/EventManager.h"
+#include "game/scene/GameSceneManager.h"
 #include "game/scene/MainPanel.h"
+#include "game/scene/MainSceneLogic.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 #include "support/BareSdlLoop.h"
@@ -145,5 +147,44 @@ void BM_HomesteadOffscreenVsBare(benchmark::State& state) {
   state.counters["ratio"] = b > 0 ? g / b : 0;
 }
 BENCHMARK(BM_HomesteadOffscreenVsBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Night falling, drawn offscreen: the longest of the 90 frames after the switch (the night pictures
+// decode and become textures meanwhile) against the median frame of the same stretch, and the same
+// for the day coming back (the night pictures are let go).
+void BM_HomesteadNightfallFrames(benchmark::State& state) {
+  Homestead& game = Session(eng::RenderBackend::Offscreen);
+  MainSceneLogic* world = nullptr;
+  GameSceneManager::Instance()->GetSceneObj<MainSceneLogic>([&](MainSceneLogic* l, int) { world = l; });
+  game.Frame();
+  if (!game.ok || !world) {
+    state.SkipWithError("the game did not reach the homestead");
+    return;
+  }
+  double nightMax = 0, nightMedian = 0, dayMax = 0, dayMedian = 0;
+  for (auto _ : state) {
+    for (int phase = 0; phase < 2; ++phase) {
+      if (phase == 0)
+        world->SwitchNight();
+      else
+        world->SwitchDay();
+      std::vector<double> ms;
+      for (int i = 0; i < 90; ++i) {
+        const auto t0 = Clock::now();
+        game.Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // decodes run on their thread meanwhile
+      }
+      const double longest = *std::max_element(ms.begin(), ms.end());
+      (phase == 0 ? nightMax : dayMax) = std::max(phase == 0 ? nightMax : dayMax, longest);
+      (phase == 0 ? nightMedian : dayMedian) = Median(ms);
+    }
+  }
+  world->countdown = 100000;  // stays day for whatever runs next
+  state.counters["night_longest_ms"] = nightMax;
+  state.counters["night_median_ms"] = nightMedian;
+  state.counters["day_longest_ms"] = dayMax;
+  state.counters["day_median_ms"] = dayMedian;
+}
+BENCHMARK(BM_HomesteadNightfallFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Pictures are held once and only while wanted: a software texture's pixels are not copied for the
 // pre-scaling, a released picture is not kept by a decode still on its way, and a sprite can let
 // go of its picture and take it back.
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "ViewFixture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -75,6 +77,27 @@ TEST_F(TextureMemoryTest, AReleasedPictureIsDeliveredButNotKept) {
   TextureCache::Get().Load("UI/a.png", nullptr);
   TextureCache::Get().Flush();
   EXPECT_TRUE(TextureCache::Get().Find("UI/a.png"));
+}
+
+TEST_F(TextureMemoryTest, ACancelledLoadMakesNoPictureAndALaterOneDoes) {
+  // Queued or already decoded on the worker (it decodes a tiny picture well within the pause): the
+  // same outcome either way.
+  for (bool decodedFirst : {false, true}) {
+    SCOPED_TRACE(decodedFirst ? "cancelled once decoded" : "cancelled at once");
+    TextureCache::Get().Clear();
+    int calls = 0;
+    TextureCache::Get().Load("UI/a.png", [&](TexturePtr) { ++calls; });
+    if (decodedFirst) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TextureCache::Get().Cancel("UI/a.png");
+    TextureCache::Get().Flush();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(TextureCache::Get().Find("UI/a.png"));
+    EXPECT_TRUE(TextureCache::Get().Idle());
+    TexturePtr got;
+    TextureCache::Get().Load("UI/a.png", [&](TexturePtr t) { got = t; });
+    TextureCache::Get().Flush();
+    EXPECT_TRUE(got);
+  }
 }
 
 TEST_F(TextureMemoryTest, ASpriteLetsGoOfItsPictureAndTakesItBack) {

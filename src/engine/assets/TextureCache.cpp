@@ -52,6 +52,7 @@ SDL_Surface* TextureCache::DecodeFile(const std::string& address, const std::str
 
 void TextureCache::Load(const std::string& address, Callback cb) {
   releasedWhileLoading_.erase(address);
+  cancelled_.erase(address);
   if (auto it = textures_.find(address); it != textures_.end()) {
     ready_.emplace_back(it->second, std::move(cb));
     return;
@@ -137,6 +138,19 @@ void TextureCache::Release(const std::string& address) {
   }
 }
 
+void TextureCache::Cancel(const std::string& address) {
+  textures_.erase(address);
+  releasedWhileLoading_.erase(address);
+  if (waiting_.erase(address) == 0) return;
+  std::lock_guard lock(mutex_);
+  const size_t queued = todo_.size();
+  std::erase_if(todo_, [&](const Job& j) { return j.address == address; });
+  busy_ -= static_cast<int>(queued - todo_.size());
+  // One decoding or decoded already: dropped when it is delivered.
+  if (queued == todo_.size()) cancelled_.insert(address);
+  doneCv_.notify_all();
+}
+
 void TextureCache::Clear() {
   {
     // Pending decodes and their callbacks belong to what is being cleared.
@@ -149,6 +163,7 @@ void TextureCache::Clear() {
   }
   waiting_.clear();
   releasedWhileLoading_.clear();
+  cancelled_.clear();
   ready_.clear();
   textures_.clear();
   for (auto& [k, s] : surfaces_) SDL_FreeSurface(s);
@@ -175,6 +190,11 @@ void TextureCache::Deliver(bool all) {
   for (; next < done.size(); ++next) {
     if (!all && next > 0 && std::chrono::steady_clock::now() - start > budget) break;
     Job& job = done[next];
+    if (cancelled_.erase(job.address)) {
+      SDL_FreeSurface(job.surface);
+      job.surface = nullptr;
+      continue;
+    }
     TexturePtr tex;
     if (job.surface) {
       tex = renderer_ ? renderer_->CreateTexture(job.surface, job.address)

@@ -42,6 +42,9 @@ class TextureCache {
   // Forgets the address; widgets that still hold the texture keep it alive until they let go. A
   // decode on its way is still delivered, but not kept.
   void Release(const std::string& address);
+  // Nobody wants the address any more: forgets it and drops a load on its way with its callbacks
+  // (no picture is made for it). A later Load starts afresh.
+  void Cancel(const std::string& address);
   void Clear();
 
   // Main thread, once per frame: delivers finished decodes, making textures for a few milliseconds
@@ -69,7 +72,7 @@ class TextureCache {
   std::map<std::string, SDL_Surface*> surfaces_;
   std::map<std::string, std::vector<Callback>> waiting_;  // address -> callbacks
   std::vector<std::pair<TexturePtr, Callback>> ready_;    // cache hits, delivered next Poll
-  std::set<std::string> releasedWhileLoading_;
+  std::set<std::string> releasedWhileLoading_, cancelled_;
 
   mutable std::mutex mutex_;
   std::condition_variable cv_, doneCv_;

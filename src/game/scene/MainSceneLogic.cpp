@@ -51,7 +51,11 @@ void MainSceneLogic::LoadConfig() {
 void MainSceneLogic::InitScene() {
   GameManager::Instance()->SetEventState(EEventType::DAY);
   countdown = switchNightInterve;
-  for (eng::SpriteRenderer* s : NightSprites(false)) UnloadSprite(s);
+  // The template has just asked for them: those loads are dropped before any picture is made.
+  for (eng::SpriteRenderer* s : NightSprites(false)) {
+    s->Unload();
+    if (!s->SpriteAddress().empty()) eng::TextureCache::Get().Cancel(s->SpriteAddress());
+  }
   MusicManager::Instance()->PlayBkMusic("Audio/BGM_W.ogg");
   if (StartGenerateNPC) StartGenerateNPC();
   Global::LoadInterstitialAd(2);
