@@ -14,9 +14,6 @@
 
 namespace sdkconsole {
 
-namespace {
-
-// The real-name request built from the stored login record.
 AuthenticationJsonData StoredAuthentication() {
   AuthenticationJsonData auth;
   try {
@@ -31,8 +28,6 @@ AuthenticationJsonData StoredAuthentication() {
   }
   return auth;
 }
-
-}  // namespace
 
 const char* StatusName(ELoginFailStatus status) {
   switch (status) {

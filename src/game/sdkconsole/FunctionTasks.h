@@ -9,12 +9,15 @@
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/ESdkLoginCode.h"
 #include "game/sdk/ITask.h"
+#include "game/sdk/SdkRecords.h"
 #include "game/sdkconsole/NorvRToggleEx.h"
 
 namespace sdkconsole {
 
 // A failed login's status, as shown in its row.
 const char* StatusName(ELoginFailStatus status);
+// The real-name request built from the stored login record (empty fields when it is unreadable).
+AuthenticationJsonData StoredAuthentication();
 
 class FunctionTask : public ITask, public std::enable_shared_from_this<FunctionTask> {
  public:

@@ -14,7 +14,6 @@
 #include "game/sdk/NorvRNative.h"
 #include "game/sdk/PageCallBacks.h"
 #include "game/sdk/RiskCallBacks.h"
-#include "game/sdk/SdkLocalCacal.h"
 #include "game/sdk/SdkMain.h"
 #include "game/sdkconsole/FunctionTasks.h"
 #include "game/sdkconsole/TestPlacements.h"
@@ -129,17 +128,7 @@ void SampleTest::OnClickWxLogin() {
 }
 
 void SampleTest::OnClickAuthentication() {
-  AuthenticationJsonData auth;
-  try {
-    SdkDataSet r = SdkLocalCacal::Instance()->GetSdkData();
-    auth.uid = r.id;
-    auth.product_id = r.product_id;
-    auth.main_product_id = r.main_product_id;
-    auth.product_name = r.product_name;
-    auth.main_product_name = r.main_product_name;
-  } catch (const std::exception& e) {
-    eng::Log::Warning(std::string("SDK console: the stored login record is unreadable: ") + e.what());
-  }
+  AuthenticationJsonData auth = sdkconsole::StoredAuthentication();
   NorvRNative::Instance()->authentication(&auth, std::make_shared<AuthenticationCompleteCallBack>(
                                                      [](int) { Say("实名认证成功!"); }, [] { Say("实名认证失败!"); },
                                                      [] { Say("实名认证取消!"); }, [] { Say("实名认证关闭!"); }));
