@@ -245,4 +245,16 @@ TEST_F(ClientFaults, RefusedTableBoxWaitsForTheOpenBoxAndRetriesEveryWaiter) {
   EXPECT_TRUE(RunUntil([&] { return tableRequests() == 4; })) << tableRequests();
 }
 
+// The data wipe quits only once its request has reached the server.
+TEST_F(ClientFaults, DataWipeQuitsAfterItsRequestWasAnswered) {
+  ASSERT_NO_FATAL_FAILURE(StartInHomestead());
+  const std::string uid = NetDataManager::Instance()->tLoginJsonData.id;
+  ASSERT_TRUE(hstest::TheWorld().server.Player(uid).is_object());
+  GameManager::Instance()->ClearData();
+  EXPECT_FALSE(eng::Platform::QuitRequested());
+  ASSERT_TRUE(RunUntil([] { return eng::Platform::QuitRequested(); }, 10));
+  EXPECT_EQ(proxy().Count(NetConst::GM_CLEAR_DATA), 1);
+  EXPECT_FALSE(hstest::TheWorld().server.Player(uid).is_object()) << "the player's data is still stored";
+}
+
 }  // namespace

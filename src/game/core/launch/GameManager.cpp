@@ -15,6 +15,7 @@
 #include "game/analytics/TaRecords.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
+#include "game/core/Scheduler.h"
 #include "game/core/StringUtil.h"
 #include "game/core/Timer.h"
 #include "game/core/launch/GameHooks.h"
@@ -32,7 +33,8 @@
 
 namespace {
 constexpr float kSplashAgainAfter = 300.f;
-}
+constexpr float kWipeQuitLimit = 3.f;
+}  // namespace
 
 void GameManager::Init() {
   Global::SetDropSource({[] { return GameManager::Instance()->UserData.get(); },
@@ -134,9 +136,18 @@ void GameManager::UpdateUserdata(std::function<void(const UserDataResponse&)> ca
 
 void GameManager::ClearData() {
   eng::Log::Error("删除数据");
-  net::Get<Empty>(NetConst::GM_CLEAR_DATA);
+  // The game quits once the server has had the request (answered or failed), a few seconds at
+  // most: quitting at once would end the run before the request left.
+  auto done = std::make_shared<bool>(false);
+  auto leave = [done] {
+    if (*done) return;
+    *done = true;
+    eng::Platform::Quit();
+  };
+  net::Get<Empty>(
+      NetConst::GM_CLEAR_DATA, [leave](const Empty&) { leave(); }, [leave](const std::string&) { leave(); });
   eng::Prefs::Shared().DeleteAll();
-  eng::Platform::Quit();
+  Scheduler::DaleyScheduler(kWipeQuitLimit, leave);
 }
 
 bool GameManager::isCoolDown(const std::string& id) const {
