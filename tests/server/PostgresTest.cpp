@@ -63,7 +63,7 @@ TEST_F(Postgres, TwoProcessesWritingOnePlayerLoseNoUpdate) {
   hsrv::PgStore a(url, 2), b(url, 2);
   SaveNew(a, 7, 100);
   std::latch aLoaded(1);
-  std::atomic<bool> aCommitted{false}, bSawCommit{false};
+  bool bSawCommit = false;
   std::thread first([&] {
     a.Transact(true, [&](hsrv::StoreTx& tx) {
       auto p = tx.LoadPlayer(7);
@@ -73,12 +73,12 @@ TEST_F(Postgres, TwoProcessesWritingOnePlayerLoseNoUpdate) {
       p->items[20001] -= 1;
       tx.SavePlayer(*p);
     });
-    aCommitted = true;
   });
   aLoaded.wait();
   b.Transact(true, [&](hsrv::StoreTx& tx) {
     auto p = tx.LoadPlayer(7);
-    bSawCommit = aCommitted.load();
+    // The first writer's coins are in what the second one reads: it waited for that commit.
+    bSawCommit = p->copperCoin == 110;
     p->copperCoin += 1;
     p->items[20001] -= 1;
     tx.SavePlayer(*p);
