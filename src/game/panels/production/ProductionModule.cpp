@@ -8,14 +8,20 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICircularScrollView.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
+#include "game/panels/production/Cooker.h"
+#include "game/panels/production/FoodAcceleratePanel.h"
+#include "game/panels/production/KichenPanel.h"
+#include "game/panels/production/NotEnoughPanel.h"
 #include "game/panels/production/OrderCompletePanel.h"
 #include "game/panels/production/OrderDetailPanel.h"
 #include "game/panels/production/PlantAcceleratePanel.h"
 #include "game/panels/production/PlantListUnlockPanel.h"
 #include "game/panels/production/PlantPanel.h"
 #include "game/panels/production/StoreSellPanel.h"
+#include "game/panels/production/SubFoodListObj.h"
 #include "game/panels/production/SubPlantObj.h"
 #include "game/panels/production/SubWarehouseObj.h"
+#include "game/panels/production/UnlockCookerPanel.h"
 #include "game/panels/production/UnlockPlantPanel.h"
 #include "game/panels/production/WareHousePanel.h"
 #include "game/panels/production/YardMangePanel.h"
@@ -90,6 +96,33 @@ void RegisterCourtyard() {
       });
 }
 
+void RegisterKitchen() {
+  eng::RegisterBound<Cooker>("Cooker", [](Cooker& c, eng::Binder& b, const nlohmann::json& d) {
+    HS_BIND_IN(c, b, c.Owner(), d, cooker_btn, unlock_obj, unused_Obj, food_img, completed_obj, cookProgress_sldr,
+               lastTime_txt, fire_obj);
+  });
+  eng::RegisterBound<SubFoodListObj>("SubFoodListObj", [](SubFoodListObj& c, eng::Binder& b, const nlohmann::json& d) {
+    HS_BIND_IN(c, b, c.Owner(), d, make_btn, toMakeTxt_obj, toUpgraddTxt_obj, foodIcon_img, foodName_txt,
+               requireTime_txt, reward_txt, cost_txt);
+  });
+  RegisterPanelType<KichenPanel, KichenPanelCtrl>(
+      "KichenPanelCtrl", [](KichenPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, title_txt, accelerate_btn, foodList_sv, cookerLst);
+      });
+  RegisterPanelType<FoodAcceleratePanel, FoodAcceleratePanelCtrl>(
+      "FoodAcceleratePanelCtrl", [](FoodAcceleratePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, confirm_btn, tips_txt);
+      });
+  RegisterPanelType<UnlockCookerPanel, UnlockCookerPanelCtrl>(
+      "UnlockCookerPanelCtrl", [](UnlockCookerPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, confirm_btn);
+      });
+  RegisterPanelType<NotEnoughPanel, NotEnoughPanelCtrl>(
+      "NotEnoughPanelCtrl", [](NotEnoughPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
+        HS_BIND(c, b, d, close_btn, titleText_txt, requireText_txt, goToPlant_btn, btnText_txt, makeNow_btn);
+      });
+}
+
 }  // namespace
 
 void RegisterProduction() {
@@ -100,5 +133,6 @@ void RegisterProduction() {
   RegisterOrders();
   RegisterWarehouse();
   RegisterCourtyard();
+  RegisterKitchen();
   RegisterNPC();
 }

@@ -1,0 +1,54 @@
+#include "game/panels/production/UnlockCookerPanel.h"
+
+#include "engine/ui/Button.h"
+#include "game/analytics/GlobalDrop.h"
+#include "game/core/launch/GameManager.h"
+#include "game/net/Net.h"
+#include "game/net/NetConst.h"
+#include "game/net/Requests.h"
+#include "game/sdk/AdTypes.h"
+#include "game/ui/Global.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+constexpr int kVideoAd = 15;
+}
+
+void UnlockCookerPanel::Init(UIControl* ctrl, UIParameterPtr) {
+  mCtrl = Adopt<UnlockCookerPanelCtrl>(ctrl);
+  if (!mCtrl) return;
+  mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
+  mCtrl->confirm_btn->onClick.AddListener([this] {
+    Global::LoadAndShowAdv(kVideoAd,
+                           Guard(
+                               [this](bool flag) {
+                                 if (flag)
+                                   WatchVideoSucessCallBack();
+                                 else
+                                   Global::ShowCommonTips("加载广告失败");
+                               },
+                               [](bool flag) {
+                                 if (flag)
+                                   RequestUnlock(nullptr);  // the video was watched: the cooker opens anyway
+                                 else
+                                   Global::ShowCommonTips("加载广告失败");
+                               }),
+                           false, EAdType::Reward);
+  });
+}
+
+void UnlockCookerPanel::WatchVideoSucessCallBack() {
+  RequestUnlock(Guard([] { UIManager::Instance()->CloseUI(kPanelName); }));
+}
+
+void UnlockCookerPanel::RequestUnlock(std::function<void()> done) {
+  LandListUnlockRequest req;
+  req.type = 2;
+  net::Post<CookerListResponse>(NetConst::LAND_LISTS_UNLOCK, req, [done](const CookerListResponse& r) {
+    Global::ShowCommonTips("解锁灶台成功");
+    Global::ShowCommonEffs(0, 0, r.golden);
+    Global::CurrencyChangeDrop("RewardedVideo_unlock_food", 0, 0, r.golden);
+    GameManager::Instance()->UpdateUserdata(nullptr);
+    if (done) done();
+  });
+}
