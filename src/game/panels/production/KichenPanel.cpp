@@ -77,6 +77,9 @@ void KichenPanel::Init(UIControl* ctrl, UIParameterPtr) {
   mCtrl = Adopt<KichenPanelCtrl>(ctrl);
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
+  // The plain edition speeds up without a video.
+  if (eng::SceneObject* icon = mCtrl->accelerate_btn->Owner()->FindChild("video_icon"); icon && Launcher::IsWhitePack())
+    icon->SetActive(false);
   mCtrl->accelerate_btn->onClick.AddListener([] {
     if (Launcher::IsWhitePack())
       FoodAcceleratePanel::RequestSpeedUp(nullptr, false);

@@ -1,5 +1,6 @@
 #include "game/panels/production/NotEnoughPanel.h"
 
+#include "engine/render/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetHelpers.h"
@@ -98,6 +99,9 @@ void NotEnoughPanel::RequestMakeNow(int foodId, std::function<void()> done) {
 void NotEnoughPanel::RefreshWhiteState() {
   if (!Launcher::IsWhitePack() || !mCtrl) return;
   eng::Show(mCtrl->makeNow_btn, false);
+  // The one button left takes the middle.
+  if (auto* rt = mCtrl->goToPlant_btn ? eng::RectOf(mCtrl->goToPlant_btn->Owner()) : nullptr)
+    rt->SetAnchoredPosition({0, rt->AnchoredPosition().y});
 }
 
 void NotEnoughPanel::CloseUI() { UIManager::Instance()->CloseUI(kPanelName); }
