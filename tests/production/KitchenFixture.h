@@ -23,11 +23,6 @@ class KitchenTest : public WorldTest {
     // A waiting surprise of each kind keeps new ones from being drawn over the kitchen.
     w.Dev("POST", "/dev/grant", {{"uid", UidNumber()}, {"surprise_crop", 1}, {"surprise_food", 1}});
   }
-  void TearDown() override {
-    if (UIManager::Instance()->GetUI("KichenPanel")) UIManager::Instance()->CloseUI("KichenPanel");
-    WorldTest::TearDown();
-  }
-
   // The kitchen opened by the main panel's button, once its three lists are in and it has opened.
   KichenPanel* OpenKitchen() {
     MainPanel* main = UIManager::Instance()->GetUI<MainPanel>();

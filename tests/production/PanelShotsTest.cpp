@@ -6,9 +6,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/UICircularScrollView.h"
+#include "game/config/loader/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/launch/ToolUI.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
+#include "game/panels/production/FoodAcceleratePanel.h"
+#include "game/panels/production/KichenPanel.h"
+#include "game/panels/production/NotEnoughPanel.h"
 #include "game/panels/production/OrderCompletePanel.h"
 #include "game/panels/production/OrderDetailPanel.h"
 #include "game/panels/production/PlantAcceleratePanel.h"
@@ -17,6 +21,7 @@
 #include "game/panels/production/StoreSellPanel.h"
 #include "game/panels/production/SubPlantObj.h"
 #include "game/panels/production/SubWarehouseObj.h"
+#include "game/panels/production/UnlockCookerPanel.h"
 #include "game/panels/production/UnlockPlantPanel.h"
 #include "game/panels/production/WareHousePanel.h"
 #include "game/panels/production/YardMangePanel.h"
@@ -267,6 +272,42 @@ TEST_P(HomesteadPanelShots, WarehouseSellAndCourtyard) {
   ExpectLabelsOnScreen(yard);
   Shot("YardMangePanel");
   Close("YardMangePanel");
+}
+
+// The kitchen with one cooker of each look, its speed-up and unlock offers, and the ingredient shortfall.
+TEST_P(HomesteadPanelShots, EveryKitchenPanel) {
+  KichenPanel* k = Open<KichenPanel>();
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(w->RunUntil([&] { return k->cookerListResponse && k->foodListResponse && k->storeListResponse; }));
+  // One cooker of each look: cooking, done, idle, locked.
+  CookerListResponse looks;
+  looks.status = 200;
+  looks.list = {{201, 30003, 45, 1}, {202, 30001, 0, 1}, {203, 0, 0, 1}, {204, 0, 0, 0}};
+  EventManager::SprotoBroadcastMessage(looks);
+  w->RunFrames(30);
+  ExpectLabelsOnScreen(k);
+  Shot("KichenPanel");
+
+  ExpectLabelsOnScreen(Open<FoodAcceleratePanel>());
+  ASSERT_TRUE(w->RunUntil([] {
+    auto* p = UIManager::Instance()->GetUI<FoodAcceleratePanel>();
+    return p && p->mCtrl->tips_txt->GetText() != "今日剩余--次";
+  }));
+  Shot("FoodAcceleratePanel");
+  Close("FoodAcceleratePanel");
+
+  ExpectLabelsOnScreen(Open<UnlockCookerPanel>());
+  Shot("UnlockCookerPanel");
+  Close("UnlockCookerPanel");
+
+  auto param = std::make_shared<KichenPanelParameter>();
+  param->foodData.food_id = 30004;
+  param->foodData.food_require = {{20005, 2}, {20011, 1}};
+  DataManager::Instance()->GetGameConfig<CItemConfig>([&](const CItemConfig& t) { param->itemConfig = t; });
+  param->storeList = {{20005, 2, 200, "Icon/Item/20005.png"}};
+  ExpectLabelsOnScreen(Open<NotEnoughPanel>(param));
+  Shot("NotEnoughPanel");
+  Close("NotEnoughPanel");
 }
 
 // The world's piggy-bank glow sits on the piggy-bank button, and each plot's bubble right above its

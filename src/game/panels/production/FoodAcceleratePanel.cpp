@@ -12,7 +12,7 @@
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
-#include "game/sdk/AdTypes.h"
+#include "game/panels/production/RewardedVideo.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
@@ -39,21 +39,8 @@ void FoodAcceleratePanel::SpeedUp() {
     Global::ShowCommonTips("今日加速已达上限");
     return;
   }
-  Global::LoadAndShowAdv(kVideoAd,
-                         Guard(
-                             [this](bool flag) {
-                               if (flag)
-                                 WatchVideoSucessCallBack();
-                               else
-                                 Global::ShowCommonTips("加载广告失败");
-                             },
-                             [](bool flag) {
-                               if (flag)
-                                 RequestSpeedUp(nullptr);  // the video was watched: the dishes finish anyway
-                               else
-                                 Global::ShowCommonTips("加载广告失败");
-                             }),
-                         false, EAdType::Reward);
+  production::WatchForReward(
+      *this, kVideoAd, [this] { WatchVideoSucessCallBack(); }, [] { RequestSpeedUp(nullptr); });
 }
 
 void FoodAcceleratePanel::WatchVideoSucessCallBack() {

@@ -11,7 +11,7 @@
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
 #include "game/panels/production/KitchenRules.h"
-#include "game/sdk/AdTypes.h"
+#include "game/panels/production/RewardedVideo.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
@@ -45,21 +45,8 @@ void NotEnoughPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   mCtrl->goToPlant_btn->onClick.AddListener([this] { GoToBtnClick(); });
   const int foodId = parameter.foodData.food_id;
   mCtrl->makeNow_btn->onClick.AddListener([this, foodId] {
-    Global::LoadAndShowAdv(kVideoAd,
-                           Guard(
-                               [this](bool flag) {
-                                 if (flag)
-                                   MakeNowCallBack();
-                                 else
-                                   Global::ShowCommonTips("加载广告失败");
-                               },
-                               [foodId](bool flag) {
-                                 if (flag)
-                                   RequestMakeNow(foodId, nullptr);  // the video was watched: the dish cooks anyway
-                                 else
-                                   Global::ShowCommonTips("加载广告失败");
-                               }),
-                           false, EAdType::Reward);
+    production::WatchForReward(
+        *this, kVideoAd, [this] { MakeNowCallBack(); }, [foodId] { RequestMakeNow(foodId, nullptr); });
   });
   Global::LoadAndShowFeedAd(kFeedAd, kPanelName);
   RefreshWhiteState();

@@ -6,7 +6,7 @@
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/Requests.h"
-#include "game/sdk/AdTypes.h"
+#include "game/panels/production/RewardedVideo.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 
@@ -19,21 +19,8 @@ void UnlockCookerPanel::Init(UIControl* ctrl, UIParameterPtr) {
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->confirm_btn->onClick.AddListener([this] {
-    Global::LoadAndShowAdv(kVideoAd,
-                           Guard(
-                               [this](bool flag) {
-                                 if (flag)
-                                   WatchVideoSucessCallBack();
-                                 else
-                                   Global::ShowCommonTips("加载广告失败");
-                               },
-                               [](bool flag) {
-                                 if (flag)
-                                   RequestUnlock(nullptr);  // the video was watched: the cooker opens anyway
-                                 else
-                                   Global::ShowCommonTips("加载广告失败");
-                               }),
-                           false, EAdType::Reward);
+    production::WatchForReward(
+        *this, kVideoAd, [this] { WatchVideoSucessCallBack(); }, [] { RequestUnlock(nullptr); });
   });
 }
 
