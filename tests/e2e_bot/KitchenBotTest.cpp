@@ -56,6 +56,19 @@ class KitchenBot : public PlayerBot {
         10))
         << why;
   }
+  // Collects the finished dish on slot `slot`; a collect that drew a surprise brings up its chest over
+  // the kitchen, which the bot closes unopened as after a harvest.
+  void Collect(KichenPanel* k, size_t slot, int dish, int64_t heldAfter) {
+    const json before = Stored();
+    ASSERT_TRUE(Tap(k->mCtrl->cookerLst[slot]->cooker_btn));
+    ASSERT_TRUE(RunUntil([&] { return Held(Stored(), dish) == heldAfter; })) << "the collect was not stored";
+    if (Stored().value("food_luck_times", 0) > before.value("food_luck_times", 0) && !Launcher::IsWhitePack()) {
+      auto* chest = WaitShown<SurprisePanel>(10);
+      ASSERT_NE(chest, nullptr) << "a drawn surprise showed no chest";
+      SurpriseShown(chest);
+    }
+    ASSERT_TRUE(RunUntil([&] { return k->cookerBtnclick; })) << "the kitchen kept ignoring taps";
+  }
   SubFoodListObj* DishCell(KichenPanel* k, int position) {
     for (auto [i, cell] : k->mCtrl->foodList_sv->VisibleCells())
       if (i + 1 == position) return cell->GetComponent<SubFoodListObj>();
@@ -76,8 +89,6 @@ TEST_F(KitchenBot, CooksCollectsSpeedsUpUnlocksAndHandsInADishOrder) {
   if (HS_WHITE_PACK) GTEST_SKIP() << "the plain edition has no orders, videos or tutorial to play";
   ReachGameAndSkipTutorial();
   if (HasFatalFailure()) return;
-  // Surprises are another bot's: a waiting one of each kind keeps new ones from covering the kitchen.
-  Server().Call("/dev/grant", {{"uid", std::stoi(uid)}, {"surprise_crop", 1}, {"surprise_food", 1}});
 
   // 1. The first harvests: corn on two plots (the first order asks for wheat, so the corn stays).
   Sow(0, kCorn);
@@ -112,8 +123,8 @@ TEST_F(KitchenBot, CooksCollectsSpeedsUpUnlocksAndHandsInADishOrder) {
   ASSERT_TRUE(RunUntil([&] { return Look(k->mCtrl->cookerLst[0].Get()) == "done"; }, 40, 0.25)) << "never done";
   Shot("kitchen_done");
   const json beforeCollect = Stored();
-  ASSERT_TRUE(Tap(k->mCtrl->cookerLst[0]->cooker_btn));
-  ASSERT_TRUE(RunUntil([&] { return Held(Stored(), kSoup) == 2; })) << "the collect was not stored";
+  Collect(k, 0, kSoup, 2);
+  if (HasFatalFailure()) return;
   const json collected = Stored();
   EXPECT_GT(collected["copper_coin"].get<int64_t>(), beforeCollect["copper_coin"].get<int64_t>());
   EXPECT_GT(collected["reward"].get<int64_t>(), beforeCollect["reward"].get<int64_t>());
@@ -146,12 +157,11 @@ TEST_F(KitchenBot, CooksCollectsSpeedsUpUnlocksAndHandsInADishOrder) {
   ASSERT_TRUE(RunUntil([&] { return Look(k->mCtrl->cookerLst[0].Get()) == "done"; })) << "not finished";
   EXPECT_TRUE(RunUntil([&] { return GameManager::Instance()->UserData->kitchen_speed_up == left - 1; }));
   ExpectCookersMatchServer(k, "sped up");
-  ASSERT_TRUE(Tap(k->mCtrl->cookerLst[0]->cooker_btn));
-  ASSERT_TRUE(RunUntil([&] { return Held(Stored(), kJuice) == 2; })) << "the juice was not collected";
+  Collect(k, 0, kJuice, 2);
+  if (HasFatalFailure()) return;
   ExpectScreenMatchesServer("juice collected");
 
   // 7. The second cooker, unlocked by video.
-  ASSERT_TRUE(RunUntil([&] { return k->cookerBtnclick; }));
   ASSERT_TRUE(Tap(k->mCtrl->cookerLst[1]->cooker_btn));
   auto* unlock = WaitShown<UnlockCookerPanel>();
   ASSERT_NE(unlock, nullptr) << "no unlock offer";

@@ -17,12 +17,6 @@ namespace hstest {
 
 class KitchenTest : public WorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    if (HasFatalFailure()) return;
-    // A waiting surprise of each kind keeps new ones from being drawn over the kitchen.
-    w.Dev("POST", "/dev/grant", {{"uid", UidNumber()}, {"surprise_crop", 1}, {"surprise_food", 1}});
-  }
   // The kitchen opened by the main panel's button, once its three lists are in and it has opened.
   KichenPanel* OpenKitchen() {
     MainPanel* main = UIManager::Instance()->GetUI<MainPanel>();
