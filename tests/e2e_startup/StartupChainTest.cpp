@@ -342,6 +342,20 @@ TEST_F(StartupChain, FailedSdkStartKeepsTheSplashAndOffersReconnect) {
   ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
 }
 
+// A risk-control start that keeps failing is retried with growing pauses, a bounded number of
+// times, then the player is asked; the box's button starts it again.
+TEST_F(StartupChain, FailingRiskControlStartIsRetriedPacedThenOffersReconnect) {
+  StandIn("risk", "fail");
+  std::string error;
+  ASSERT_NE(StartGame(&error), nullptr) << error;
+  ASSERT_TRUE(RunUntil([&] { return BoxSays("网络异常,请重试"); }, 30));
+  EXPECT_EQ(hstest::StandInCallCount("init"), 6);  // the first and five retries
+  EXPECT_EQ(StateId(), 1);
+  StandIn("risk", "success");
+  TapBox(true);
+  ASSERT_TRUE(RunUntil([] { return StateId() == 2; }));
+}
+
 TEST_F(StartupChain, SplashAdvertThatNeverAnswersDoesNotHoldTheLogin) {
   eng::LogCapture log;
   StandIn("ad.fill", "timeout");

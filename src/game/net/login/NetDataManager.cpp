@@ -135,12 +135,19 @@ void NetDataManager::OnTouristLoginSuccess(const TouristLoginJsonData& data) {
 
 void NetDataManager::InitSDk() {
   UIManager::Instance()->SetProgress(0.6f);
-  NorvRNative::Instance()->init(
-      std::make_shared<NorvRiskControlSystemCompleteCallBack>([this] { Authentication(); },
-                                                              [this] {
-                                                                eng::Log::Message("初始化SDK失败,重新初始化");
-                                                                InitSDk();
-                                                              }));
+  // A failed start is retried, paced; when the retries are spent the player is asked.
+  NorvRNative::Instance()->init(std::make_shared<NorvRiskControlSystemCompleteCallBack>(
+      [this] {
+        riskRetry.Reset();
+        Authentication();
+      },
+      [this] {
+        eng::Log::Message("初始化SDK失败,重新初始化");
+        if (riskRetry.Next([this] { InitSDk(); })) return;
+        riskRetry.Reset();
+        Box(
+            "网络异常,请重试", "登录失败", "重新连接", [this] { InitSDk(); }, QuitWithTip);
+      }));
 }
 
 void NetDataManager::OnTouristLoginFail(ELoginFailStatus status) {

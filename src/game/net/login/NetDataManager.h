@@ -8,6 +8,7 @@
 #include "game/core/SingletonTemplate.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
+#include "game/net/RetryPacer.h"
 #include "game/sdk/ESdkLoginCode.h"
 #include "game/sdk/SdkRecords.h"
 
@@ -51,6 +52,7 @@ class NetDataManager : public SingletonTemplate<NetDataManager> {
   void SendRenewLogin();
   void FinishRenewal(bool ok);
   std::function<void(bool)> renewDone;
+  RetryPacer riskRetry{0.5f, 8.f, 5};
 
   std::string sessionToken;
   bool loginInFlight = false;
