@@ -12,9 +12,9 @@
 #include "engine/dns/LookupAwait.h"
 #include "engine/http/HttpAwait.h"
 #include "engine/platform/Services.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 namespace {

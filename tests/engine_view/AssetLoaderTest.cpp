@@ -150,8 +150,8 @@ TEST_F(AssetLoaderTest, NestedTemplatesAndClones) {
 
 }  // namespace
 
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/SpriteAnimation.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace {
 

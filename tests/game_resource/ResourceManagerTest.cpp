@@ -1,6 +1,6 @@
 #include "ResourceFixture.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "game/core/resource/ResourceManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "GameWorld.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Scene.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "game/core/resource/PoolManager.h"
 #include "game/scene/GameSceneManager.h"
 #include "game/scene/MainSceneLogic.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Affine2.h"
 #include "engine/core/TestDriver.h"
-#include "engine/render/Affine2.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {

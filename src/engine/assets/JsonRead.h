@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/render/Affine2.h"
+#include "engine/core/Affine2.h"
 #include "engine/render/Color.h"
 
 namespace eng::json_read {

@@ -1,6 +1,6 @@
 #pragma once
 // Local position, rotation about z (degrees) and scale of a scene object, and its world matrix.
-#include "engine/render/Affine2.h"
+#include "engine/core/Affine2.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/render/Affine2.h"
+#include "engine/core/Affine2.h"
 
 namespace eng {
 

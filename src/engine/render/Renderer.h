@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/render/Affine2.h"
+#include "engine/core/Affine2.h"
 #include "engine/render/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine/render/Affine2.h"
+#include "engine/core/Affine2.h"
 
 namespace eng {
 

@@ -5,8 +5,8 @@
 
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Clock.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace eng {
 

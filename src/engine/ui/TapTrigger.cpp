@@ -1,7 +1,7 @@
 #include "engine/ui/TapTrigger.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace eng {
 

@@ -6,10 +6,10 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TapTrigger.h"
 
 namespace eng {

@@ -16,9 +16,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 

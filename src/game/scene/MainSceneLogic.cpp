@@ -5,8 +5,8 @@
 
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TapTrigger.h"
 #include "game/config/loader/DataManager.h"
 #include "game/core/Timer.h"

@@ -1,11 +1,11 @@
 #include "game/scene/SceneModule.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TapTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/core/CoroutineMgr.h"

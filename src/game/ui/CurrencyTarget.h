@@ -1,7 +1,7 @@
 #pragma once
 // What the currency effect needs of the main panel: where each balance label sits and its pop.
 // The main panel implements it; until it is open, effects are dropped.
-#include "engine/render/Affine2.h"
+#include "engine/core/Affine2.h"
 
 enum class E_CurrencyType { RedPacket = 0, Coin = 1, Gold = 2 };
 

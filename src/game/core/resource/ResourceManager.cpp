@@ -6,8 +6,8 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/WidgetHelpers.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/core/WaitForSecondsCache.h"

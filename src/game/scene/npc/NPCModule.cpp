@@ -1,7 +1,7 @@
 #include "game/scene/npc/NPCModule.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "game/scene/MainSceneLogic.h"
 #include "game/scene/npc/NPCController.h"
 #include "game/scene/npc/NPCManager.h"

@@ -1,4 +1,4 @@
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 
 #include <algorithm>
 
