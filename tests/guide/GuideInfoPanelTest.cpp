@@ -2,7 +2,7 @@
 // button leads.
 #include "GuideFixture.h"
 #include "engine/ui/Text.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/guide/GuideInfoPanel.h"
 
 namespace {

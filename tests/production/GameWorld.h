@@ -19,7 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/View.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/HttpHeaders.h"
 #include "game/scene/MainPanel.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UICircularScrollView.h"
 #include "game/core/EventManager.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/panels/production/CoinNotEnoughPanel.h"
 #include "game/panels/production/PlantAcceleratePanel.h"
 #include "game/panels/production/PlantListUnlockPanel.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
 #include "game/core/EventManager.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 

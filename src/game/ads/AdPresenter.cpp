@@ -5,9 +5,8 @@
 #include "game/analytics/TaAConst.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
-#include "game/core/launch/GameHooks.h"
-#include "game/core/launch/GameManager.h"
-#include "game/core/launch/Launcher.h"
+#include "game/core/Edition.h"
+#include "game/core/GameHooks.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdService.h"
@@ -39,10 +38,13 @@ const AdParamBuilder* Placement(int id) {
 }
 
 bool Cooling(const std::string& scene) {
-  GameManager* gm = GameManager::Instance();
-  if (gm->isCoolDown(scene)) return false;
-  eng::Log::Message(gm->RemainCD(scene));
+  if (!GameHooks::AdMayShow || GameHooks::AdMayShow(scene)) return false;
+  if (GameHooks::AdCoolDownLeft) eng::Log::Message(GameHooks::AdCoolDownLeft(scene));
   return true;
+}
+
+void StartCoolDown(const std::string& scene) {
+  if (GameHooks::StartAdCoolDown) GameHooks::StartAdCoolDown(scene);
 }
 
 void SendTrigger(const AdParamBuilder& p, int type) {
@@ -91,7 +93,7 @@ std::function<void()> ClickReporter(const std::string& placement, const std::str
 // The placement of `id` when an ad of `type` may show now (not the white pack, not during the
 // tutorial, not cooling down), its trigger reported; null otherwise.
 const AdParamBuilder* TriggerOutsideGuide(int id, EAdType type) {
-  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return nullptr;
+  if (Edition::IsWhitePack() || GameHooks::Guiding()) return nullptr;
   const AdParamBuilder* p = Placement(id);
   if (!p || Cooling(p->ad_scenes_name)) return nullptr;
   SendTrigger(*p, static_cast<int>(type));
@@ -101,7 +103,7 @@ const AdParamBuilder* TriggerOutsideGuide(int id, EAdType type) {
 }  // namespace
 
 void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType type, Callback closeCb) {
-  if (Launcher::IsWhitePack()) return;
+  if (Edition::IsWhitePack()) return;
   eng::Log::Message(std::string(needCD ? "True" : "False") + " type == " + TypeName(type));
   const AdParamBuilder* p = Placement(id);
   if (!p) return;
@@ -123,7 +125,7 @@ void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType ty
             SdkReport::Track(TaAConst::AD_VIDEO_COMPLETE, done);
           }
           SendShow(placement, scene, t);
-          if (needCD) GameManager::Instance()->AddAdvCountDown(scene);
+          if (needCD) StartCoolDown(scene);
         }
         if (succcb) succcb(flag);
       },
@@ -138,7 +140,7 @@ void Global::LoadAndShowAdv(int id, FlagCallback succcb, bool needCD, EAdType ty
 }
 
 void Global::LoadInterstitialAd(int id) {
-  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
+  if (Edition::IsWhitePack() || GameHooks::Guiding()) return;
   const AdParamBuilder* p = Placement(id);
   if (!p) return;
   AdService::Instance()->Load(EAdType::Interstitial, *p, nullptr, false);
@@ -154,7 +156,7 @@ void Global::ShowInterstitialAdv(int id) {
       placement, false, nullptr, [=] { SendShow(placement, scene, t); }, ClickReporter(placement, scene, t),
       [=] {
         SendClose(placement, t);
-        GameManager::Instance()->AddAdvCountDown(scene);
+        StartCoolDown(scene);
         Global::isClick.erase(placement);
       });
 }
@@ -187,13 +189,13 @@ void Global::LoadAndShowFeedAd(int id, const std::string& uiname) {
       ClickReporter(placement, scene, t),
       [=] {
         SendClose(placement, t);
-        GameManager::Instance()->AddAdvCountDown(scene);
+        StartCoolDown(scene);
         Global::isClick.erase(placement);
       });
 }
 
 void Global::CloseFeedAd(int id) {
-  if (Launcher::IsWhitePack() || GameHooks::Guiding()) return;
+  if (Edition::IsWhitePack() || GameHooks::Guiding()) return;
   const AdParamBuilder* p = Placement(id);
   if (!p) return;
   AdService* service = AdService::Instance();

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHooks.h"
 #include "game/core/StringUtil.h"
-#include "game/core/launch/GameHooks.h"
 #include "game/ui/Global.h"
 #include "game/ui/UIManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/guide/GuideBase.h"
 #include "game/guide/GuideController.h"
 #include "game/guide/GuideInfoPanel.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/analytics/GlobalDrop.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/resource/MusicManager.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/TapTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/core/CoroutineMgr.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/panels/production/OrderDetailPanel.h"
 #include "game/panels/production/ProductionModule.h"
 #include "game/panels/rewards/RewardsModule.h"
@@ -17,6 +17,8 @@
 #include "game/scene/MainPanel.h"
 #include "game/scene/MainSceneLogic.h"
 #include "game/scene/WxHeadImage.h"
+#include "game/scene/npc/NPCManager.h"
+#include "game/scene/npc/NPCModule.h"
 #include "game/ui/PanelRegistry.h"
 #include "game/ui/UIManager.h"
 
@@ -83,6 +85,9 @@ void RegisterHomestead() {
   RegisterMainScene();
   RegisterMainPanelType();
   RegisterProduction();
+  RegisterNPC();
+  MainSceneLogic::StartGenerateNPC = [] { NPCManager::Instance()->StartGenerateNPC(); };
+  MainSceneLogic::StopGenerateNPC = [] { NPCManager::Instance()->StopGenerateNPC(); };
   RegisterRewards();
   GameHooks::CreateSceneManager = [] { GameSceneManager::Instance(); };
   GameHooks::LoadHomestead = [] { GameSceneManager::Instance()->AddSceneObj<MainSceneLogic>(); };

@@ -1,8 +1,8 @@
 #include "game/sdk/AdService.h"
 
-#include "game/analytics/TaAPIHelper.h"
 #include "game/sdk/AdLoader.h"
 #include "game/sdk/AdManagerNative.h"
+#include "game/sdk/TaAPIHelper.h"
 
 void AdService::TrackPlain(const char* name, const AdInfo& info) {
   if (!enableTrack) return;

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "game/analytics/TaAPIHelper.h"
 #include "game/core/SingletonTemplate.h"
 #include "game/net/RecordJson.h"
 #include "game/sdk/AdInfo.h"
+#include "game/sdk/TaAPIHelper.h"
 
 struct AdEventName {
   static constexpr const char* ad_trigger = "ad_trigger";

@@ -1,7 +1,7 @@
 #include "game/ui/Global.h"
 
 #include "engine/core/Log.h"
-#include "game/core/launch/Launcher.h"
+#include "game/core/Edition.h"
 #include "game/ui/CommonTips.h"
 #include "game/ui/UIManager.h"
 
@@ -11,7 +11,7 @@ void Global::ShowCommonTips(const std::string& text) {
 
 void Global::ShowCommonEffs(int hong, int coin, int gold) {
   eng::Log::Message("ShowCommonEffs");
-  if (Launcher::IsWhitePack()) {
+  if (Edition::IsWhitePack()) {
     hong = 0;
     gold = 0;
   }

@@ -11,7 +11,7 @@
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
 #include "game/core/EventManager.h"
-#include "game/core/launch/SplashPanel.h"
+#include "game/ui/ProgressTarget.h"
 #include "game/ui/SdkReport.h"
 
 namespace {
@@ -336,13 +336,13 @@ void UIManager::HideUI(const std::string& uiname) {
 }
 
 void UIManager::SetProgress(float value) {
-  GetUI<SplashPanel>([this, value] {
-    if (auto* splash = GetUI<SplashPanel>()) splash->SetProgress(value);
+  GetUI(ProgressTarget::kPanelName, [this, value] {
+    if (auto* splash = dynamic_cast<ProgressTarget*>(GetUI(ProgressTarget::kPanelName))) splash->SetProgress(value);
   });
 }
 
 void UIManager::SetTips(int value) {
-  GetUI<SplashPanel>([this, value] {
-    if (auto* splash = GetUI<SplashPanel>()) splash->SetTips(value);
+  GetUI(ProgressTarget::kPanelName, [this, value] {
+    if (auto* splash = dynamic_cast<ProgressTarget*>(GetUI(ProgressTarget::kPanelName))) splash->SetTips(value);
   });
 }

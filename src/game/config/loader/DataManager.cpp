@@ -5,10 +5,9 @@
 #include "game/config/ConfigTables.h"
 #include "game/config/loader/NetConfigTask.h"
 #include "game/core/CoroutineMgr.h"
+#include "game/core/GameHooks.h"
+#include "game/core/StartupTimeline.h"
 #include "game/core/StateMachine.h"
-#include "game/core/launch/GameHooks.h"
-#include "game/core/launch/GameManager.h"
-#include "game/core/launch/StartupTimeline.h"
 #include "game/net/login/NetDataManager.h"
 #include "game/sdk/AdTypes.h"
 #include "game/sdk/NorvRNative.h"
@@ -109,7 +108,7 @@ void DataManager::PreloadConfig() {
       list->Add(std::move(p));
     }
     NetDataManager::Instance()->adParamList = list;
-    GameManager::Instance()->advertConfig = table;
+    if (GameHooks::AdvertTable) GameHooks::AdvertTable(table);
     Init3rdSdk(list);
   });
   GetGameConfig<CNew_guide_Config>([](const CNew_guide_Config& table) {

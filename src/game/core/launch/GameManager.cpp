@@ -15,10 +15,10 @@
 #include "game/analytics/TaRecords.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameHooks.h"
 #include "game/core/Scheduler.h"
 #include "game/core/StringUtil.h"
 #include "game/core/Timer.h"
-#include "game/core/launch/GameHooks.h"
 #include "game/core/launch/Launcher.h"
 #include "game/core/launch/ToolUI.h"
 #include "game/net/Net.h"
@@ -59,6 +59,14 @@ void GameManager::EnterGame() {
   net::Get<CourtyardDataResponse>(NetConst::COURTYARDS_LIST);
   SendHeartBeat();
   Timer::AddUpdate("GameManager", [this] { Tick(); });
+}
+
+void GameManager::Init() {
+  // Through Instance(): a test may destroy and remake the manager between runs.
+  GameHooks::AdvertTable = [](const CAdvertConfig& table) { GameManager::Instance()->advertConfig = table; };
+  GameHooks::AdMayShow = [](const std::string& scene) { return GameManager::Instance()->isCoolDown(scene); };
+  GameHooks::AdCoolDownLeft = [](const std::string& scene) { return GameManager::Instance()->RemainCD(scene); };
+  GameHooks::StartAdCoolDown = [](const std::string& scene) { GameManager::Instance()->AddAdvCountDown(scene); };
 }
 
 void GameManager::AddEventListener() {

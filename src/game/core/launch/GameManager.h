@@ -47,6 +47,8 @@ class GameManager : public SingletonTemplate<GameManager> {
   float LeaveTime = 0;
   bool LoginSuccess = false;
 
+  // Offers the advert table slot and the cool-downs to the modules below (GameHooks).
+  void Init() override;
   void EnterGame();
   void AddEventListener();
   void CheckOfflineReward(const OfflineRewardResponse& response);

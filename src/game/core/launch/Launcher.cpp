@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/config/loader/DataManager.h"
+#include "game/core/GameHooks.h"
 #include "game/core/StateMachine.h"
-#include "game/core/launch/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/core/resource/ResourceManager.h"
 #include "game/net/login/NetCheckManager.h"
@@ -17,12 +17,7 @@ namespace {
 constexpr float kDesignAspect = 750.f / 1624.f;
 }
 
-bool Launcher::IsWhitePack() {
-  if (Launcher::HasInstance()) return Launcher::Instance()->isWhitePack;
-  // Before the first scene has made the launcher: the value it will carry (the build setting
-  // unless a scene or a test set it).
-  return scenePlainEdition;
-}
+bool Launcher::IsWhitePack() { return Edition::IsWhitePack(); }
 
 void Launcher::Init() {
   UIManager::CreateInstance();

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up component of the first scene: creates the long-lived managers in a fixed order and
 // enters the first game state. Also carries the plain-edition flag.
+#include "game/core/Edition.h"
 #include "game/core/Single.h"
 
 class Launcher : public Single<Launcher> {
@@ -10,7 +11,13 @@ class Launcher : public Single<Launcher> {
   bool isWhitePack = scenePlainEdition;
 
   // The value the first scene carries, read before the component is made (its Init runs at once).
-  static inline bool scenePlainEdition = HS_WHITE_PACK;
+  static inline bool& scenePlainEdition = Edition::scenePlainEdition;
+
+  // Lower layers read the edition through Edition, which asks the running launcher.
+  Launcher() { Edition::running = &isWhitePack; }
+  ~Launcher() override {
+    if (Edition::running == &isWhitePack) Edition::running = nullptr;
+  }
 
   void Init() override;
   // SdkMain has no component of its own: its per-frame step (the task queue) runs here.

@@ -1,6 +1,7 @@
 #include "game/core/launch/SplashPanel.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,8 @@
 #include "game/ui/SdkReport.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITweens.h"
+
+static_assert(std::string_view(SplashPanel::kPanelName) == ProgressTarget::kPanelName);
 
 namespace {
 constexpr float kFadeSeconds = 2;

@@ -6,7 +6,9 @@
 
 #include "game/core/Scheduler.h"
 #include "game/ui/BaseUI.h"
+#include "game/ui/ProgressTarget.h"
 #include "game/ui/UIControl.h"
+
 namespace eng {
 class Image;
 class Slider;
@@ -25,7 +27,7 @@ class SplashPanelCtrl : public UIControl {
   eng::Ref<eng::Text> tips2_txt;
 };
 
-class SplashPanel : public BaseUI {
+class SplashPanel : public BaseUI, public ProgressTarget {
   HS_PANEL(SplashPanel)
 
  public:
@@ -40,8 +42,8 @@ class SplashPanel : public BaseUI {
   std::map<int, std::string> tipsDict;
 
   void Init(UIControl* ctrl, UIParameterPtr param) override;
-  void SetProgress(float param);
-  void SetTips(int id);
+  void SetProgress(float param) override;
+  void SetTips(int id) override;
   void ShowAutoProgress();
   void ClosePanel();
   void OnExit() override;

@@ -3,9 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/dns/LookupAwait.h"
 #include "game/core/WaitForSecondsCache.h"
-#include "game/core/launch/NetErrorPanel.h"
 #include "game/net/NetTools.h"
 #include "game/ui/UIManager.h"
+
+namespace {
+constexpr const char* kNetErrorPanel = "NetErrorPanel";
+}
 
 void NetCheckManager::Init() { StartCheckNet(); }
 
@@ -19,7 +22,8 @@ eng::Task NetCheckManager::CheckLoop() {
     eng::Task probe = UrlExistsUsingSockets(url, &ok);
     co_await probe;
     UIManager* ui = UIManager::Instance();
-    if (!ok && !ui->FindGroup(NetErrorPanel::kPanelName)) ui->OpenUI<NetErrorPanel>(nullptr, false);
+    // The box lives with the start-up panels, above this module: opened by name.
+    if (!ok && !ui->FindGroup(kNetErrorPanel)) ui->OpenUI(kNetErrorPanel, nullptr, false);
     co_await WaitForSecondsCache::GetWaitForSeconds(kInterval);
   }
 }

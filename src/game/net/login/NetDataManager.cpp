@@ -5,12 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/Edition.h"
 #include "game/core/EventManager.h"
 #include "game/core/Scheduler.h"
+#include "game/core/StartupTimeline.h"
 #include "game/core/StateMachine.h"
-#include "game/core/launch/Launcher.h"
-#include "game/core/launch/NetErrorPanel.h"
-#include "game/core/launch/StartupTimeline.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
 #include "game/net/Net.h"
@@ -65,7 +64,8 @@ void NetDataManager::RenewSession(std::function<void(bool)> done) {
   renewDone = [done](bool ok) {
     if (!ok) {
       UIManager* ui = UIManager::Instance();
-      if (!ui->FindGroup(NetErrorPanel::kPanelName)) ui->OpenUI<NetErrorPanel>(nullptr, false);
+      // The box lives with the start-up panels, above this module: opened by name.
+      if (!ui->FindGroup("NetErrorPanel")) ui->OpenUI("NetErrorPanel", nullptr, false);
     }
     done(ok);
   };
@@ -240,7 +240,7 @@ void NetDataManager::OnAuthenticationCheckFail() {
 }
 
 void NetDataManager::Continue() {
-  if (Launcher::IsWhitePack())
+  if (Edition::IsWhitePack())
     LOGIN();
   else
     ShowSplashAdv();

@@ -25,7 +25,6 @@
 #include "game/panels/production/UnlockPlantPanel.h"
 #include "game/panels/production/WareHousePanel.h"
 #include "game/panels/production/YardMangePanel.h"
-#include "game/scene/npc/NPCModule.h"
 #include "game/ui/PanelRegistry.h"
 
 namespace {
@@ -134,5 +133,4 @@ void RegisterProduction() {
   RegisterWarehouse();
   RegisterCourtyard();
   RegisterKitchen();
-  RegisterNPC();
 }

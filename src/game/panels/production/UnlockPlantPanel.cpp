@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/analytics/GlobalDrop.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"

@@ -2,9 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "game/scene/MainSceneLogic.h"
 #include "game/scene/npc/NPCController.h"
-#include "game/scene/npc/NPCManager.h"
 
 namespace {
 
@@ -26,6 +24,4 @@ void RegisterNPC() {
     c.renderers.clear();
     CollectSprites(root, c.renderers);
   });
-  MainSceneLogic::StartGenerateNPC = [] { NPCManager::Instance()->StartGenerateNPC(); };
-  MainSceneLogic::StopGenerateNPC = [] { NPCManager::Instance()->StopGenerateNPC(); };
 }

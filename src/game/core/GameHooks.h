@@ -1,7 +1,7 @@
 #pragma once
-// Entry points into subsystems that sit above the start-up chain (the homestead world, the
-// tutorial). Those subsystems set them when they register; an unset hook means the subsystem is
-// not in this build and the step is skipped.
+// Entry points into subsystems that sit above their callers (the homestead world, the tutorial,
+// the game-wide state). Those subsystems set them when they register or are made; an unset hook
+// means the subsystem is not there and the step is skipped.
 #include <functional>
 #include <string>
 
@@ -11,6 +11,7 @@ namespace eng {
 class RawImage;
 }
 
+class CAdvertConfig;
 class CNew_guide_Config;
 
 struct GameHooks {
@@ -35,6 +36,13 @@ struct GameHooks {
   static inline std::function<void()> RefreshHeadIcon;
   // NetTools.GetWxHeadImage(image, address), started in the UI work group.
   static inline std::function<void(const std::string& url, eng::Ref<eng::RawImage> image)> LoadWxHeadImage;
+  // The advert table, once the preload has it (GameManager keeps it for the cool-downs).
+  static inline std::function<void(const CAdvertConfig&)> AdvertTable;
+  // GameManager's advert cool-downs: may the scene's advert show now, what is left of its
+  // cool-down (for the log), and start one.
+  static inline std::function<bool(const std::string&)> AdMayShow;
+  static inline std::function<std::string(const std::string&)> AdCoolDownLeft;
+  static inline std::function<void(const std::string&)> StartAdCoolDown;
 
   static bool Guiding() { return IsGuiding && IsGuiding(); }
 };

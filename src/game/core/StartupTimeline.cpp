@@ -1,4 +1,4 @@
-#include "game/core/launch/StartupTimeline.h"
+#include "game/core/StartupTimeline.h"
 
 #include <chrono>
 #include <cstdio>

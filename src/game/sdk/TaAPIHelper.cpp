@@ -1,4 +1,4 @@
-#include "game/analytics/TaAPIHelper.h"
+#include "game/sdk/TaAPIHelper.h"
 
 #include <exception>
 
