@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "server/Answer.h"
+
 namespace hsrv {
 namespace {
 std::vector<Slot>& SlotsOf(Ctx& c, int type) {
@@ -26,7 +28,7 @@ void Take(Player& p, int id, int64_t n) {
 }
 
 json SlotAnswer(Ctx& c, const std::vector<Slot>& slots, int golden) {
-  return {{"status", 200}, {"message", "success"}, {"list", game::SlotList(slots, c.now)}, {"golden", golden}};
+  return Ok({{"list", game::SlotList(slots, c.now)}, {"golden", golden}});
 }
 
 // Surprise draws are offered once the tutorial is over. At most one surprise of a kind waits: a new
@@ -161,8 +163,7 @@ json Gain(Ctx& c) {
   }
   c.p.copperCoin += coins;
   c.p.reward += reward;
-  return {{"status", 200},        {"message", "success"},   {"reward", reward},
-          {"copper_coin", coins}, {"if_jing_xi", surprise}, {"list", SlotList(slots, c.now)}};
+  return Ok({{"reward", reward}, {"copper_coin", coins}, {"if_jing_xi", surprise}, {"list", SlotList(slots, c.now)}});
 }
 
 json Plant(Ctx& c) {
@@ -198,7 +199,7 @@ json CropAnswer(Ctx& c, int golden) {
                     {"crop_time", I32(c.data.GrowMs(crop, c.p.orderLevel))},
                     {"crop_unlock", open ? 1 : 0}});
   }
-  return {{"status", 200}, {"message", "success"}, {"list", list}, {"golden", golden}};
+  return Ok({{"list", list}, {"golden", golden}});
 }
 }  // namespace
 
@@ -230,11 +231,7 @@ json OrderList(Ctx& c) {
     int64_t held = Held(c.p, id);
     list.push_back({{"crop_id", id}, {"crop_count", I32(std::min(held, need))}, {"status", held >= need}});
   }
-  return {{"status", 200},
-          {"message", "success"},
-          {"order_level", I32(c.p.orderLevel)},
-          {"reward", order.reward},
-          {"list", list}};
+  return Ok({{"order_level", I32(c.p.orderLevel)}, {"reward", order.reward}, {"list", list}});
 }
 
 json CompleteOrder(Ctx& c) {
@@ -251,7 +248,7 @@ json CompleteOrder(Ctx& c) {
   c.p.orderLevel = std::min<int64_t>(c.p.orderLevel + 1, int64_t(c.data.orders.size()));
   CountTask(c, 4);
   CountGuide(c, 3);
-  return {{"status", 200}, {"message", "success"}, {"reward", order.reward}};
+  return Ok({{"reward", order.reward}});
 }
 
 json FoodList(Ctx& c) {
@@ -265,7 +262,7 @@ json FoodList(Ctx& c) {
                     {"spend_time", I32(f.timeMs)},
                     {"is_unlock", level >= f.kitchenLevel}});
   }
-  return {{"status", 200}, {"message", "success"}, {"list", list}, {"she_shi_level", level}};
+  return Ok({{"list", list}, {"she_shi_level", level}});
 }
 
 json Cook(Ctx& c) {
@@ -294,7 +291,7 @@ json Cook(Ctx& c) {
   return SlotAnswer(c, c.p.cookers, golden);
 }
 
-json StoreList(Ctx& c) { return {{"status", 200}, {"message", "success"}, {"list", StoreItems(c)}}; }
+json StoreList(Ctx& c) { return Ok({{"list", StoreItems(c)}}); }
 
 json Sell(Ctx& c) {
   int id = c.body.Int("crop_id");
@@ -313,19 +310,17 @@ json Sell(Ctx& c) {
   c.p.copperCoin += coins;
   int golden = twice ? GrantYuanbao(c, Grant::DoubleSale) : 0;
   CountTask(c, 6);
-  return {{"status", 200},
-          {"message", "success"},
-          {"copper_coin", I32(coins)},
-          {"total_copper_coin", I32(c.p.copperCoin)},
-          {"list", StoreItems(c)},
-          {"golden", golden}};
+  return Ok({{"copper_coin", I32(coins)},
+             {"total_copper_coin", I32(c.p.copperCoin)},
+             {"list", StoreItems(c)},
+             {"golden", golden}});
 }
 
 namespace {
 json CourtyardAnswer(const Ctx& c, int golden) {
   json list = json::array();
   for (auto& [f, lv] : c.p.facilities) list.push_back({{"sheshi_id", f * 100 + lv}, {"sheshi_level", lv}});
-  return {{"status", 200}, {"message", "success"}, {"list", list}, {"golden", golden}};
+  return Ok({{"list", list}, {"golden", golden}});
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "server/Answer.h"
+
 namespace hsrv {
 using nlohmann::json;
 
@@ -85,7 +87,7 @@ GameData::GameData(const std::string& dir) {
       if (!keys.insert(r[table.key].dump()).second)
         throw std::runtime_error(path + ": duplicate key " + r[table.key].dump());
     }
-    answers_[table.name] = json{{"status", 200}, {"message", "success"}, {"data", {{table.name, rows}}}}.dump();
+    answers_[table.name] = Ok({{"data", {{table.name, rows}}}}).dump();
     t[table.name] = std::move(rows);
   }
   rules = ReadJson(dir + "/Rules.json");

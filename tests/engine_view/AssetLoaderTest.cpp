@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 using namespace eng;
@@ -14,6 +15,7 @@ class AssetLoaderTest : public ViewFixture {
   void SetUp() override {
     ViewFixture::SetUp();
     WritePng("UI/red.png", 40, 20, {255, 0, 0, 255});
+    WritePng("UI/blue.png", 16, 16, {0, 0, 255, 255});
     WriteFile("Templates/Panel.json", R"({
       "name": "Panel", "rect": {"anchor": "stretch"},
       "children": [
@@ -21,6 +23,30 @@ class AssetLoaderTest : public ViewFixture {
         {"name": "title_txt", "rect": {"size": [300, 60]}, "components": [{"type": "Text", "text": "标题"}]},
         {"name": "icon_img", "rect": {"size": [10, 10]}, "components": [{"type": "Image", "sprite": "UI/red.png", "nativeSize": true}]}
       ]})");
+  }
+  // Images and world sprites load their pictures the same way.
+  template <class W>
+  void CheckPictureRequests(SceneObject* parent) {
+    // The later of two requests wins, whichever picture decodes first.
+    W* w = SceneObject::Create("w", parent)->template AddComponent<W>();
+    w->LoadSprite("UI/red.png");
+    w->LoadSprite("UI/blue.png");
+    SettleLoads();
+    ASSERT_NE(w->Sprite(), nullptr);
+    EXPECT_EQ(w->Sprite()->Width(), 16);
+    EXPECT_EQ(w->SpriteAddress(), "UI/blue.png");
+    // An empty address clears at once, and a picture asked for before it is dropped.
+    w->LoadSprite("UI/red.png");
+    w->LoadSprite("");
+    EXPECT_EQ(w->Sprite(), nullptr);
+    SettleLoads();
+    EXPECT_EQ(w->Sprite(), nullptr);
+    // A picture that arrives while its object is being destroyed is not taken.
+    W* dying = SceneObject::Create("dying", parent)->template AddComponent<W>();
+    dying->LoadSprite("UI/red.png");
+    SceneObject::Destroy(dying->Owner());
+    TextureCache::Get().Flush();
+    EXPECT_EQ(dying->Sprite(), nullptr);
   }
 };
 
@@ -71,6 +97,17 @@ TEST_F(AssetLoaderTest, LateCallbacksFindNothingAndDoNothing) {
   SceneObject::Destroy(holder);
   SettleLoads();
   EXPECT_FALSE(ref);
+}
+
+TEST_F(AssetLoaderTest, PicturesFollowTheLatestRequestForImagesAndSprites) {
+  {
+    SCOPED_TRACE("Image");
+    CheckPictureRequests<Image>(uiRoot_);
+  }
+  {
+    SCOPED_TRACE("SpriteRenderer");
+    CheckPictureRequests<SpriteRenderer>(SceneObject::Create("world"));
+  }
 }
 
 TEST_F(AssetLoaderTest, CachedPictureStillArrivesOnALaterFrame) {

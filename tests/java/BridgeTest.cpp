@@ -77,6 +77,12 @@ class RecordingProxy : public JavaProxy {
   std::vector<std::pair<int, int>> answers;
 };
 
+// Native methods of every argument kind, for the signatures derived from their types.
+jboolean JNICALL NativePresent(JNIEnv*, jclass, jstring, jstring, jint, jint, jint, jint, jint) { return JNI_FALSE; }
+void JNICALL NativeRemove(JNIEnv*, jclass, jstring) {}
+jlong JNICALL NativeMixed(JNIEnv*, jclass, jfloat, jdouble, jboolean, jobject) { return 0; }
+jstring JNICALL NativeNone(JNIEnv*, jclass) { return nullptr; }
+
 }  // namespace
 
 TEST(JavaBridge, StaticCallsConvertEveryArgumentKind) {
@@ -218,4 +224,27 @@ TEST(JavaBridge, ProxiesTheJavaSideDropsAreReleased) {
   JavaProxy::SetReleaseSink(nullptr);
   EXPECT_GE(released.load(), 20);
   EXPECT_LE(JavaProxy::LiveCount(), before);
+}
+
+TEST(JavaBridge, NativeMethodSignaturesComeFromTheFunctionTypes) {
+  struct Case {
+    JNINativeMethod method;
+    const char* signature;
+  };
+  const Case cases[] = {
+      {NativeMethod("present0", &NativePresent), "(Ljava/lang/String;Ljava/lang/String;IIIII)Z"},
+      {NativeMethod("remove0", &NativeRemove), "(Ljava/lang/String;)V"},
+      {NativeMethod("mixed", &NativeMixed), "(FDZLjava/lang/Object;)J"},
+      {NativeMethod("none", &NativeNone), "()Ljava/lang/String;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method.name);
+    EXPECT_STREQ(c.method.signature, c.signature);
+  }
+  // The stand-in's advert manager declares these natives: the derived signatures are the ones it
+  // has, and a function of other types does not register in their place.
+  EXPECT_NO_THROW(Jvm::RegisterNatives("com.homestead.player.AdManager", {NativeMethod("present0", &NativePresent),
+                                                                          NativeMethod("remove0", &NativeRemove)}));
+  EXPECT_THROW(Jvm::RegisterNatives("com.homestead.player.AdManager", {NativeMethod("remove0", &NativeMixed)}),
+               JavaError);
 }

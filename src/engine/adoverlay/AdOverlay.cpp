@@ -46,11 +46,7 @@ AdOverlay::AdOverlay(Engine& engine, Renderer* renderer, std::string adManagerCl
     Log::Warning("advert overlay: no Java VM, adverts are not drawn");
   } else if (!registered) {
     try {
-      Jvm::RegisterNatives(adManagerClass_, {{const_cast<char*>("present0"),
-                                              const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIIII)Z"),
-                                              reinterpret_cast<void*>(&Present0)},
-                                             {const_cast<char*>("remove0"), const_cast<char*>("(Ljava/lang/String;)V"),
-                                              reinterpret_cast<void*>(&Remove0)}});
+      Jvm::RegisterNatives(adManagerClass_, {NativeMethod("present0", &Present0), NativeMethod("remove0", &Remove0)});
       registered = true;
     } catch (const JavaError& e) {
       // Without the natives the advert manager plays its adverts by itself.

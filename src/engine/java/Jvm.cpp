@@ -78,30 +78,26 @@ void EndStartLines() {
 }
 
 bool InitBridge(JNIEnv* env, std::string* error) {
-  jclass local = env->FindClass("com/homestead/bridge/NativeInvocationHandler");
+  LocalRef<jclass> local(env, env->FindClass("com/homestead/bridge/NativeInvocationHandler"));
   if (!local) {
     std::string why = jni::TakePending(env);
     if (error) *error = "bridge class com.homestead.bridge.NativeInvocationHandler not on the class path: " + why;
     return false;
   }
-  gHandlerCls = static_cast<jclass>(env->NewGlobalRef(local));
-  env->DeleteLocalRef(local);
+  gHandlerCls = static_cast<jclass>(env->NewGlobalRef(local.get()));
   gDescribe = env->GetStaticMethodID(gHandlerCls, "describe", "(Ljava/lang/Throwable;)Ljava/lang/String;");
-  jclass classCls = env->FindClass("java/lang/Class");
-  jmethodID getLoader = env->GetMethodID(classCls, "getClassLoader", "()Ljava/lang/ClassLoader;");
-  jobject loader = env->CallObjectMethod(gHandlerCls, getLoader);
+  LocalRef<jclass> classCls(env, env->FindClass("java/lang/Class"));
+  jmethodID getLoader = env->GetMethodID(classCls.get(), "getClassLoader", "()Ljava/lang/ClassLoader;");
+  LocalRef<jobject> loader(env, env->CallObjectMethod(gHandlerCls, getLoader));
   if (env->ExceptionCheck()) {
     std::string why = jni::TakePending(env);
     if (error) *error = "bridge set-up failed: " + why;
     return false;
   }
-  env->DeleteLocalRef(classCls);
   if (loader) {
-    gAppLoader = env->NewGlobalRef(loader);
-    jclass loaderCls = env->FindClass("java/lang/ClassLoader");
-    gLoadClass = env->GetMethodID(loaderCls, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    env->DeleteLocalRef(loaderCls);
-    env->DeleteLocalRef(loader);
+    gAppLoader = env->NewGlobalRef(loader.get());
+    LocalRef<jclass> loaderCls(env, env->FindClass("java/lang/ClassLoader"));
+    gLoadClass = env->GetMethodID(loaderCls.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
   }
   if (env->ExceptionCheck()) {
     std::string why = jni::TakePending(env);
@@ -316,12 +312,9 @@ jclass FindClass(JNIEnv* env, std::string_view slashName) {
   for (char& ch : dotted)
     if (ch == '/') ch = '.';
   LocalRef<jstring> js(env, NewString(env, dotted));
-  auto* r = static_cast<jclass>(env->CallObjectMethod(gAppLoader, gLoadClass, js.get()));
-  if (env->ExceptionCheck()) {
-    if (r) env->DeleteLocalRef(r);
-    return nullptr;  // the caller reads the pending exception
-  }
-  return r;
+  LocalRef<jclass> r(env, static_cast<jclass>(env->CallObjectMethod(gAppLoader, gLoadClass, js.get())));
+  if (env->ExceptionCheck()) return nullptr;  // the caller reads the pending exception
+  return r.release();
 }
 
 std::string TakePending(JNIEnv* env) {

@@ -62,6 +62,58 @@ class LocalRef {
 };
 
 namespace jni {
+// The descriptor of a JNI C type in a native method's signature.
+template <class T>
+struct NativeSig;
+template <>
+struct NativeSig<void> {
+  static constexpr std::string_view v = "V";
+};
+template <>
+struct NativeSig<jboolean> {
+  static constexpr std::string_view v = "Z";
+};
+template <>
+struct NativeSig<jint> {
+  static constexpr std::string_view v = "I";
+};
+template <>
+struct NativeSig<jlong> {
+  static constexpr std::string_view v = "J";
+};
+template <>
+struct NativeSig<jfloat> {
+  static constexpr std::string_view v = "F";
+};
+template <>
+struct NativeSig<jdouble> {
+  static constexpr std::string_view v = "D";
+};
+template <>
+struct NativeSig<jstring> {
+  static constexpr std::string_view v = "Ljava/lang/String;";
+};
+template <>
+struct NativeSig<jobject> {
+  static constexpr std::string_view v = "Ljava/lang/Object;";
+};
+}  // namespace jni
+
+// A static native method for RegisterNatives, its JNI signature derived from the C function's own
+// parameter and return types (after the JNIEnv* and the class), so the two cannot drift apart.
+template <class R, class... A>
+JNINativeMethod NativeMethod(const char* name, R (*fn)(JNIEnv*, jclass, A...)) {
+  static const std::string sig = [] {
+    std::string s = "(";
+    ((s += jni::NativeSig<A>::v), ...);
+    s += ")";
+    s += jni::NativeSig<R>::v;
+    return s;
+  }();
+  return {const_cast<char*>(name), const_cast<char*>(sig.c_str()), reinterpret_cast<void*>(fn)};
+}
+
+namespace jni {
 // Text travels as UTF-16 so that every character (emoji included) survives; bad UTF-8 becomes U+FFFD.
 jstring NewString(JNIEnv* env, std::string_view utf8);
 std::string ToUtf8(JNIEnv* env, jstring s);

@@ -7,27 +7,16 @@
 
 namespace eng {
 
-namespace {
-std::vector<Camera*>& List() {
-  static std::vector<Camera*> all;
-  return all;
-}
-}  // namespace
-
-const std::vector<Camera*>& Camera::All() { return List(); }
-void Camera::Awake() { List().push_back(this); }
-void Camera::OnDestroy() {
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Camera::Awake() { Enlist(this); }
+void Camera::OnDestroy() { Delist(this); }
 
 Camera* Camera::World() {
-  for (Camera* c : List())
+  for (Camera* c : All())
     if (c->kind == CameraKind::World) return c;
   return nullptr;
 }
 Camera* Camera::UI() {
-  for (Camera* c : List())
+  for (Camera* c : All())
     if (c->kind == CameraKind::UI) return c;
   return nullptr;
 }

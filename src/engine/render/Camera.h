@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/InstanceList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
 #include "engine/render/ViewMath.h"
@@ -16,14 +17,13 @@ enum class CameraKind {
 
 // The engine's camera list, in creation order: the game's first camera is the world camera, the
 // second the UI camera.
-class Camera : public Component {
+class Camera : public Component, public InstanceList<Camera> {
  public:
   CameraKind kind = CameraKind::World;
   // Half the visible height in world units; 8.12 shows 100 design pixels per unit at 750 x 1624.
   float orthographicSize = 8.12f;
   Color background{0.55f, 0.78f, 0.45f, 1};
 
-  static const std::vector<Camera*>& All();
   static Camera* World();  // first world camera
   static Camera* UI();     // first UI camera
 

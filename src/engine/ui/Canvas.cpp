@@ -7,20 +7,8 @@
 
 namespace eng {
 
-namespace {
-std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> all;
-  return all;
-}
-}  // namespace
-
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
-
-void Canvas::Awake() { Registry().push_back(this); }
-void Canvas::OnDestroy() {
-  auto& r = Registry();
-  r.erase(std::remove(r.begin(), r.end(), this), r.end());
-}
+void Canvas::Awake() { Enlist(this); }
+void Canvas::OnDestroy() { Delist(this); }
 
 void Canvas::Adapt(float sw, float sh) {
   scale_ = CanvasScaleFactor(scaleMode, sw, sh, referenceResolution.x, referenceResolution.y, matchWidthOrHeight,

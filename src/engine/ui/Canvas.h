@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/InstanceList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ViewMath.h"
 
@@ -6,7 +7,7 @@ namespace eng {
 
 // The root of a UI tree, with its scaler. UI space: screen pixels measured from the screen centre,
 // y up; the root's rect is the screen divided by the scale factor, so children work in design units.
-class Canvas : public Component {
+class Canvas : public Component, public InstanceList<Canvas> {
  public:
   Point2 referenceResolution{750, 1624};
   ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
@@ -22,7 +23,6 @@ class Canvas : public Component {
 
   void Awake() override;
   void OnDestroy() override;
-  static const std::vector<Canvas*>& All();
 
  private:
   float scale_ = 1, w_ = 750, h_ = 1624;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/TextureCache.h"
+#include "engine/ui/PictureLoad.h"
 
 namespace eng {
 
@@ -21,18 +21,10 @@ void Image::SetSprite(TexturePtr tex) {
 }
 
 void Image::LoadSprite(const std::string& address) {
-  address_ = address;
-  if (address.empty()) {
-    sprite_.reset();
-    return;
-  }
-  Ref<Image> self(this);
-  TextureCache::Get().Load(address, [self, address](TexturePtr tex) {
-    Image* img = self.Get();
-    // Gone, going, or asked for another picture since.
-    if (!img || img->Owner()->IsDestroying() || img->address_ != address) return;
-    img->sprite_ = tex;
-    if (img->nativeSizeOnLoad) img->SetNativeSize();
+  LoadPicture(this, &Image::address_, address, [](Image& img, TexturePtr tex) {
+    const bool arrived = tex != nullptr;
+    img.sprite_ = std::move(tex);
+    if (arrived && img.nativeSizeOnLoad) img.SetNativeSize();
   });
 }
 

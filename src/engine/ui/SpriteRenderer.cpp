@@ -2,28 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/assets/TextureCache.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PictureLoad.h"
 
 namespace eng {
 
 namespace {
-std::vector<SpriteRenderer*>& List() {
-  static std::vector<SpriteRenderer*> all;
-  return all;
-}
 long gSeq = 0;
 }  // namespace
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return List(); }
 void SpriteRenderer::Awake() {
   seq_ = ++gSeq;
-  List().push_back(this);
+  Enlist(this);
 }
-void SpriteRenderer::OnDestroy() {
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void SpriteRenderer::OnDestroy() { Delist(this); }
 
 void SpriteRenderer::SetSprite(TexturePtr t) {
   sprite_ = std::move(t);
@@ -32,15 +24,10 @@ void SpriteRenderer::SetSprite(TexturePtr t) {
 }
 
 void SpriteRenderer::LoadSprite(const std::string& address) {
-  address_ = address;
   unloaded_ = false;
-  if (address.empty()) {
-    sprite_.reset();
-    return;
-  }
-  Ref<SpriteRenderer> self(this);
-  TextureCache::Get().Load(address, [self, address](TexturePtr tex) {
-    if (SpriteRenderer* s = self.Get(); s && s->address_ == address && !s->unloaded_) s->sprite_ = tex;
+  // An unloaded sprite keeps its address for Reload and takes no picture meanwhile.
+  LoadPicture(this, &SpriteRenderer::address_, address, [](SpriteRenderer& s, TexturePtr tex) {
+    if (!s.unloaded_) s.sprite_ = std::move(tex);
   });
 }
 
@@ -76,7 +63,7 @@ void SpriteRenderer::Draw(Renderer& r, const Affine2& worldToScreen) const {
 
 std::vector<SpriteRenderer*> SpriteRenderer::Sorted() {
   std::vector<SpriteRenderer*> out;
-  for (SpriteRenderer* s : List()) {
+  for (SpriteRenderer* s : All()) {
     if (s->Enabled() && s->Owner()->ActiveInHierarchy()) out.push_back(s);
   }
   std::stable_sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InstanceList.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -10,7 +11,7 @@
 namespace eng {
 
 // A picture in the world, sorted by layer and order (higher on top; ties keep creation order).
-class SpriteRenderer : public Graphic {
+class SpriteRenderer : public Graphic, public InstanceList<SpriteRenderer> {
  public:
   int sortingLayer = 0;
   int sortingOrder = 0;
@@ -38,7 +39,6 @@ class SpriteRenderer : public Graphic {
 
   void Awake() override;
   void OnDestroy() override;
-  static const std::vector<SpriteRenderer*>& All();
   // Visible sprites in drawing order.
   static std::vector<SpriteRenderer*> Sorted();
 
