@@ -32,6 +32,7 @@ const char* AppUsage() {
          "  --ca-file FILE          trust this certificate for the game server\n"
          "  --no-server             do not start the local game server\n"
          "  --data-dir DIR          local data folder (default: the checkout's var/)\n"
+         "  --assets DIR            asset folder (default: $HOMESTEAD_ASSETS, then the build's)\n"
          "  --standin-dir DIR       the SDK stand-in's settings and files\n"
          "  --java-option OPT       pass OPT to the Java VM (repeatable), e.g.\n"
          "                          -Dhomestead.standin.warmup=false\n"
@@ -68,6 +69,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
       {"--ca-file", text(o.caFile)},
       {"--standin-dir", text(o.standinDir)},
       {"--data-dir", text(o.dataDir)},
+      {"--assets", text(o.assetsDir)},
       {"--screenshot", text(o.screenshot)},
       {"--java-option",
        [&](const std::string& v) {

@@ -14,6 +14,7 @@ struct AppOptions {
   std::string caFile;                    // the server's certificate instead of the settings' one
   std::string standinDir;                // the stand-in's settings and files (default: the data folder)
   std::string dataDir;                   // the local data folder (default: the checkout's var/)
+  std::string assetsDir;                 // the asset folder (default: HOMESTEAD_ASSETS, then the build's)
   long quitAfterGame = -1;               // frames after Game.OnEnter before quitting (benchmarks)
   long reachGameLimit = 60;              // seconds --quit-after-game waits for the game (a failure box waiting)
   int fps = 60;                          // frame pacing; 0 runs frames back to back

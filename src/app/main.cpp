@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "BuildPaths.h"
 #include "LocalServer.h"
 #include "engine/adoverlay/AdOverlay.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
@@ -26,10 +28,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/View.h"
+#include "game/core/StartupTimeline.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
 #include "game/core/launch/Launcher.h"
-#include "game/core/launch/StartupTimeline.h"
 #include "game/guide/GuideModule.h"
 #include "game/net/AppConfig.h"
 #include "game/scene/SceneModule.h"
@@ -143,6 +145,18 @@ int main(int argc, char** argv) {
       std::fputs(app::AppUsage(), stdout);
       return 0;
     }
+  }
+  {
+    // Everything below reads assets (the settings first), so the folder is settled before.
+    std::filesystem::path assets;
+    std::string from, error;
+    if (!eng::AssetPaths::ChooseRoot(opt.assetsDir, std::getenv(eng::AssetPaths::kRootVariable), &assets, &from,
+                                     &error)) {
+      std::fprintf(stderr, "homestead: %s\n", error.c_str());
+      return 2;
+    }
+    eng::AssetPaths::SetRoot(assets);
+    eng::Log::Message("homestead: assets from " + assets.string() + " (" + from + ")");
   }
   const std::string var = opt.dataDir.empty() ? std::string(HS_SOURCE_DIR) + "/var" : opt.dataDir;
 

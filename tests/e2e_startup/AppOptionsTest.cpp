@@ -28,6 +28,8 @@ TEST(AppOptions, ArgumentsLandInTheirFields) {
                                     "12",
                                     "--data-dir",
                                     "/tmp/d",
+                                    "--assets",
+                                    "/opt/homestead/assets",
                                     "--no-class-data",
                                     "--java-option",
                                     "-Dhomestead.standin.warmup=false",
@@ -44,6 +46,7 @@ TEST(AppOptions, ArgumentsLandInTheirFields) {
   EXPECT_EQ(o.quitAfterGame, 5);
   EXPECT_EQ(o.reachGameLimit, 12);
   EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.assetsDir, "/opt/homestead/assets");
   EXPECT_FALSE(o.javaClassData);
   EXPECT_EQ(o.javaOptions, (std::vector<std::string>{"-Dhomestead.standin.warmup=false", "-Xlog:cds"}));
   EXPECT_FALSE(o.help);
@@ -69,7 +72,7 @@ TEST(AppOptions, HelpIsRecognisedAndDescribesEveryOption) {
   const std::string usage = app::AppUsage();
   for (const char* opt :
        {"--headless", "--frames", "--fps", "--screenshot", "--quit-after-game", "--reach-game-limit", "--server",
-        "--ca-file", "--no-server", "--data-dir", "--standin-dir", "--java-option", "--no-class-data"})
+        "--ca-file", "--no-server", "--data-dir", "--assets", "--standin-dir", "--java-option", "--no-class-data"})
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

@@ -203,4 +203,26 @@ TEST_F(AppQuit, NoJavaVmOffersTheSdkStartBox) {
   EXPECT_EQ(game.WaitExit(kQuitMs), 0) << game.Log();
 }
 
+TEST_F(AppQuit, AssetsComeFromTheFolderGivenAtStart) {
+  // A packaged layout: the asset folder away from the checkout (its entries linked, not copied).
+  const fs::path packaged = *dir_ / "packaged-assets";
+  fs::create_directories(packaged);
+  for (const auto& e : fs::directory_iterator(fs::path(HS_SOURCE_DIR) / "assets")) {
+    std::error_code ec;
+    fs::create_symlink(e.path(), packaged / e.path().filename(), ec);
+  }
+  StandIn("");
+  const int port = hstest::FreePort();
+  Game game(*dir_, port, {"--fps", "0", "--quit-after-game", "3", "--assets", packaged.string()});
+  EXPECT_EQ(game.WaitExit(kStartMs), 0) << game.Log();
+  EXPECT_NE(game.Log().find("assets from " + fs::absolute(packaged).string() + " (--assets)"), std::string::npos)
+      << game.Log();
+  EXPECT_NE(game.Log().find("start-up: Game.OnEnter"), std::string::npos) << game.Log();
+
+  // A folder that holds no assets stops the start with the reason, before anything runs.
+  Game bad(*dir_, hstest::FreePort(), {"--assets", (*dir_ / "nowhere").string()});
+  EXPECT_EQ(bad.WaitExit(kStartMs), 2) << bad.Log();
+  EXPECT_NE(bad.Log().find("no asset folder at"), std::string::npos) << bad.Log();
+}
+
 }  // namespace

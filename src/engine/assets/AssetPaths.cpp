@@ -6,13 +6,42 @@ namespace eng {
 
 namespace {
 std::filesystem::path& RootRef() {
-  static std::filesystem::path root = std::filesystem::path(HS_SOURCE_DIR) / "assets";
+  static std::filesystem::path root = AssetPaths::DefaultRoot();
   return root;
 }
 }  // namespace
 
 const std::filesystem::path& AssetPaths::Root() { return RootRef(); }
 void AssetPaths::SetRoot(std::filesystem::path root) { RootRef() = std::move(root); }
+
+std::filesystem::path AssetPaths::DefaultRoot() { return std::filesystem::path(HS_SOURCE_DIR) / "assets"; }
+
+bool AssetPaths::ChooseRoot(std::string_view option, const char* environment, std::filesystem::path* root,
+                            std::string* from, std::string* error) {
+  std::filesystem::path chosen;
+  std::string source;
+  if (!option.empty()) {
+    chosen = std::filesystem::path(option);
+    source = "--assets";
+  } else if (environment && *environment) {
+    chosen = std::filesystem::path(environment);
+    source = kRootVariable;
+  } else {
+    chosen = DefaultRoot();
+    source = "the build's default";
+  }
+  std::error_code ec;
+  for (const char* part : {"Templates", "Settings"}) {
+    if (!std::filesystem::is_directory(chosen / part, ec)) {
+      if (error) *error = "no asset folder at " + chosen.string() + " (from " + source + "): it has no " + part + "/";
+      return false;
+    }
+  }
+  if (root) *root = std::filesystem::absolute(chosen, ec);
+  if (ec && root) *root = chosen;
+  if (from) *from = source;
+  return true;
+}
 
 bool AssetPaths::IsTemplate(std::string_view address) {
   size_t slash = address.rfind('/');

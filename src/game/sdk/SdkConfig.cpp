@@ -3,14 +3,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "BuildPaths.h"
+#include "engine/assets/AssetPaths.h"
 #include "game/sdk/SdkLog.h"
 
 SdkConfig SdkConfig::Load(std::string_view name) {
   SdkConfig c;
   c.AdEnable = true;
   c.MaxLoad = 3;
-  std::string path = std::string(HS_SOURCE_DIR) + "/assets/Settings/" + std::string(name) + ".json";
+  std::string error;
+  const std::string path = eng::AssetPaths::SettingsFile(name, &error).string();
   std::ifstream in(path);
   if (!in) {
     sdklog::Error("settings asset " + std::string(name) + " not found at " + path);
