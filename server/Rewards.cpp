@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "server/Answer.h"
 #include "server/Game.h"
 
 namespace hsrv {
@@ -44,11 +45,6 @@ int FacilityValue(const Ctx& c, int facility) {
 
 int64_t OfflineCoins(const Ctx& c) { return c.p.offlinePendingS / 60 * FacilityValue(c, 3); }
 
-json Ok(json j) {
-  j["status"] = 200;
-  j["message"] = "success";
-  return j;
-}
 }  // namespace
 
 Player NewPlayer(const GameData& d, int64_t uid, int64_t now, int today) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -64,39 +65,26 @@ class LocalRef {
 namespace jni {
 // The descriptor of a JNI C type in a native method's signature.
 template <class T>
-struct NativeSig;
-template <>
-struct NativeSig<void> {
-  static constexpr std::string_view v = "V";
-};
-template <>
-struct NativeSig<jboolean> {
-  static constexpr std::string_view v = "Z";
-};
-template <>
-struct NativeSig<jint> {
-  static constexpr std::string_view v = "I";
-};
-template <>
-struct NativeSig<jlong> {
-  static constexpr std::string_view v = "J";
-};
-template <>
-struct NativeSig<jfloat> {
-  static constexpr std::string_view v = "F";
-};
-template <>
-struct NativeSig<jdouble> {
-  static constexpr std::string_view v = "D";
-};
-template <>
-struct NativeSig<jstring> {
-  static constexpr std::string_view v = "Ljava/lang/String;";
-};
-template <>
-struct NativeSig<jobject> {
-  static constexpr std::string_view v = "Ljava/lang/Object;";
-};
+constexpr std::string_view NativeSig() {
+  if constexpr (std::is_same_v<T, void>)
+    return "V";
+  else if constexpr (std::is_same_v<T, jboolean>)
+    return "Z";
+  else if constexpr (std::is_same_v<T, jint>)
+    return "I";
+  else if constexpr (std::is_same_v<T, jlong>)
+    return "J";
+  else if constexpr (std::is_same_v<T, jfloat>)
+    return "F";
+  else if constexpr (std::is_same_v<T, jdouble>)
+    return "D";
+  else if constexpr (std::is_same_v<T, jstring>)
+    return "Ljava/lang/String;";
+  else if constexpr (std::is_same_v<T, jobject>)
+    return "Ljava/lang/Object;";
+  else
+    static_assert(sizeof(T) == 0, "this JNI type has no descriptor here");
+}
 }  // namespace jni
 
 // A static native method for RegisterNatives, its JNI signature derived from the C function's own
@@ -105,9 +93,9 @@ template <class R, class... A>
 JNINativeMethod NativeMethod(const char* name, R (*fn)(JNIEnv*, jclass, A...)) {
   static const std::string sig = [] {
     std::string s = "(";
-    ((s += jni::NativeSig<A>::v), ...);
+    ((s += jni::NativeSig<A>()), ...);
     s += ")";
-    s += jni::NativeSig<R>::v;
+    s += jni::NativeSig<R>();
     return s;
   }();
   return {const_cast<char*>(name), const_cast<char*>(sig.c_str()), reinterpret_cast<void*>(fn)};

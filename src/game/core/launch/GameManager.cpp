@@ -39,6 +39,11 @@ constexpr float kWipeQuitLimit = 3.f;
 void GameManager::Init() {
   Global::SetDropSource({[] { return GameManager::Instance()->UserData.get(); },
                          [](int id) { return GameManager::Instance()->GetItemNumByID(id); }});
+  // Through Instance(): a test may destroy and remake the manager between runs.
+  GameHooks::AdvertTable = [](const CAdvertConfig& table) { GameManager::Instance()->advertConfig = table; };
+  GameHooks::AdMayShow = [](const std::string& scene) { return GameManager::Instance()->isCoolDown(scene); };
+  GameHooks::AdCoolDownLeft = [](const std::string& scene) { return GameManager::Instance()->RemainCD(scene); };
+  GameHooks::StartAdCoolDown = [](const std::string& scene) { GameManager::Instance()->AddAdvCountDown(scene); };
 }
 
 void GameManager::EnterGame() {
@@ -59,14 +64,6 @@ void GameManager::EnterGame() {
   net::Get<CourtyardDataResponse>(NetConst::COURTYARDS_LIST);
   SendHeartBeat();
   Timer::AddUpdate("GameManager", [this] { Tick(); });
-}
-
-void GameManager::Init() {
-  // Through Instance(): a test may destroy and remake the manager between runs.
-  GameHooks::AdvertTable = [](const CAdvertConfig& table) { GameManager::Instance()->advertConfig = table; };
-  GameHooks::AdMayShow = [](const std::string& scene) { return GameManager::Instance()->isCoolDown(scene); };
-  GameHooks::AdCoolDownLeft = [](const std::string& scene) { return GameManager::Instance()->RemainCD(scene); };
-  GameHooks::StartAdCoolDown = [](const std::string& scene) { GameManager::Instance()->AddAdvCountDown(scene); };
 }
 
 void GameManager::AddEventListener() {

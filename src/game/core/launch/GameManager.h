@@ -23,7 +23,8 @@ struct advCountDown {
 
 class GameManager : public SingletonTemplate<GameManager> {
  public:
-  // Makes this manager's records the balances the analytics report after a change.
+  // Makes this manager's records the balances the analytics report after a change, and offers the
+  // advert table slot and the cool-downs to the modules below (GameHooks).
   void Init() override;
 
   using Empty = GameManagerEmpty;
@@ -47,8 +48,6 @@ class GameManager : public SingletonTemplate<GameManager> {
   float LeaveTime = 0;
   bool LoginSuccess = false;
 
-  // Offers the advert table slot and the cool-downs to the modules below (GameHooks).
-  void Init() override;
   void EnterGame();
   void AddEventListener();
   void CheckOfflineReward(const OfflineRewardResponse& response);
