@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "ViewFixture.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 
 using namespace eng;
 

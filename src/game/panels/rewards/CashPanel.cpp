@@ -16,7 +16,7 @@
 #include "game/analytics/TaRecords.h"
 #include "game/config/loader/DataManager.h"
 #include "game/core/DebugHelper.h"
-#include "game/core/launch/GameHooks.h"
+#include "game/core/GameHooks.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
