@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/core/EventManager.h"
 #include "game/core/StringUtil.h"
 #include "game/sdk/MainThreadTask.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/View.h"
 #include "game/core/EventManager.h"
 #include "game/scene/GameSceneManager.h"

@@ -17,10 +17,10 @@
 
 #include "BuildPaths.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RectTransform.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CutoutOverlay.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace eng;
 

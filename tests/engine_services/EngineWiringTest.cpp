@@ -8,10 +8,10 @@
 
 #include "TlsFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/TestDriver.h"
 #include "engine/dns/LookupAwait.h"
 #include "engine/http/HttpAwait.h"
 #include "engine/platform/Services.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"

@@ -12,7 +12,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/View.h"
 
 // A headless engine with the view running on a scratch asset folder.

@@ -12,10 +12,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TestDriver.h"
 #include "engine/java/SanitizerNotes.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/View.h"
 #include "fault_proxy/FaultProxy.h"

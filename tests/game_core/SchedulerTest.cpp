@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/Scheduler.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/core/Single.h"
 #include "game/core/SingletonMono.h"
 #include "game/core/SingletonTemplate.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/core/Timer.h"
 
 class TimerPass : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/TaskLoader.h"
 #include "game/core/WaitForSecondsCache.h"

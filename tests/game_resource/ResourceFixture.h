@@ -17,9 +17,9 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"
 #include "engine/audio/AudioLoader.h"
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/View.h"
 

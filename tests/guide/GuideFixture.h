@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RectTransform.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIComponents.h"

@@ -8,9 +8,9 @@
 
 #include "BuildPaths.h"
 #include "GuideFixture.h"
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/View.h"
 #include "game/config/ConfigTables.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/assets/AssetLoader.h"
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -8,7 +8,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/scene/GameSceneManager.h"
 
 namespace fs = std::filesystem;

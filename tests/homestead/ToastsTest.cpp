@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/render/RectTransform.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"

@@ -7,10 +7,10 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/TapTrigger.h"

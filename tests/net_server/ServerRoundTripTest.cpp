@@ -7,8 +7,8 @@
 
 #include "NetTestSupport.h"
 #include "ServerProcess.h"
-#include "engine/core/TestDriver.h"
 #include "engine/platform/Services.h"
+#include "engine/testing/TestDriver.h"
 #include "game/config/ConfigTables.h"
 #include "game/core/CoroutineMgr.h"
 #include "game/core/EventManager.h"

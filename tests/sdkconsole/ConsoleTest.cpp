@@ -12,7 +12,7 @@
 #include "BuildPaths.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/View.h"

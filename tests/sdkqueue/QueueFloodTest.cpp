@@ -7,7 +7,7 @@
 
 #include "engine/adoverlay/AdOverlay.h"
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/sdk/SdkTasks.h"
 
 TEST(SdkQueue, FloodFromEightThreadsIsDeliveredInOrderPerThread) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameHooks.h"
 #include "game/core/launch/GameManager.h"

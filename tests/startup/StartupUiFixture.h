@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/View.h"
 #include "game/ui/UIManager.h"
 #include "support/HeadlessGame.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Affine2.h"
-#include "engine/core/TestDriver.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/TestDriver.h"
 
 namespace eng {
 class Button;

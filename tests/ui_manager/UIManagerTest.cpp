@@ -9,7 +9,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIComponents.h"
 #include "game/core/EventManager.h"

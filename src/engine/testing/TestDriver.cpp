@@ -1,4 +1,4 @@
-#include "engine/core/TestDriver.h"
+#include "engine/testing/TestDriver.h"
 
 namespace eng {
 namespace {
