@@ -82,17 +82,26 @@ TEST_F(GameManagerTest, RecordsFromTheBusReplaceTheKeptOnes) {
   EXPECT_EQ(gm->GetItemNumByID(20003), 9);
 }
 
-TEST_F(GameManagerTest, OfflineRewardIsNotOfferedWithoutDurationOrDuringTheTutorial) {
-  eng::LogCapture log;
-  OfflineRewardResponse none;
-  none.logout_duration = 0;
-  gm->CheckOfflineReward(none);
-  OfflineRewardResponse away;
-  away.logout_duration = 600;
-  away.copper_coin = 50;
-  GameHooks::IsGuiding = [] { return true; };
-  gm->CheckOfflineReward(away);
-  EXPECT_EQ(log.Count(eng::LogLevel::Message, "off_line_time"), 0);
+TEST_F(GameManagerTest, OfflineRewardIsOfferedOnlyAfterTimeAwayAndOutsideTheTutorial) {
+  // The offer comes through the bus, as the server's answer does. This build registers no reward
+  // panel, so an offer shows as the manager's complaint about that name.
+  gm->AddEventListener();
+  struct Case {
+    int duration;
+    bool guiding;
+    bool offered;
+  } cases[] = {{600, false, true}, {0, false, false}, {-5, false, false}, {600, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "duration " << c.duration << ", guiding " << c.guiding);
+    eng::LogCapture log;
+    GameHooks::IsGuiding = [guiding = c.guiding] { return guiding; };
+    OfflineRewardResponse answer;
+    answer.logout_duration = c.duration;
+    answer.copper_coin = 50;
+    EventManager::SprotoBroadcastMessage<OfflineRewardResponse>(answer);
+    EXPECT_EQ(log.Contains("\"OfflineRewardPanel\""), c.offered);
+    EXPECT_EQ(log.Contains("off_line_time"), c.offered);
+  }
 }
 
 TEST_F(GameManagerTest, HeartbeatCountsFrameTimeOnly) {
