@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
 #include "engine/java/DesktopJvm.h"
+#include "engine/platform/PauseWatch.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/View.h"
@@ -83,31 +84,6 @@ std::vector<std::string> ServerArgs(const std::string& var, int port) {
           "--key",  var + "/server-key.pem", "--token-secret", var + "/sdk-token.key",
           "--data", root + "/server/data",   "--port",         std::to_string(port),
           "--quiet"};
-}
-
-// The phone's background and foreground notices; on desktop a minimised window counts too.
-int PauseWatch(void*, SDL_Event* e) {
-  bool paused = false;
-  switch (e->type) {
-    case SDL_APP_WILLENTERBACKGROUND:
-      paused = true;
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      paused = false;
-      break;
-    case SDL_WINDOWEVENT:
-      if (e->window.event == SDL_WINDOWEVENT_MINIMIZED)
-        paused = true;
-      else if (e->window.event == SDL_WINDOWEVENT_RESTORED)
-        paused = false;
-      else
-        return 1;
-      break;
-    default:
-      return 1;
-  }
-  if (Launcher::HasInstance()) Launcher::Instance()->OnApplicationPause(paused);
-  return 1;
 }
 
 // Every way out after the Java VM started: the local server is stopped first, and the process
@@ -214,7 +190,10 @@ int main(int argc, char** argv) {
   }
   // Drawn after the UI: adverts cover the game.
   auto overlay = std::make_unique<eng::AdOverlay>(engine, eng::View::GetRenderer());
-  SDL_AddEventWatch(PauseWatch, nullptr);
+  // The phone's background notices; on desktop a minimised or hidden window counts too.
+  auto pauseWatch = std::make_unique<eng::PauseWatch>([](bool paused) {
+    if (Launcher::HasInstance()) Launcher::Instance()->OnApplicationPause(paused);
+  });
 
   long frame = 0;
   long gameFrames = 0;
@@ -246,7 +225,7 @@ int main(int argc, char** argv) {
   if (!opt.screenshot.empty())
     eng::View::CaptureAfterFrames(opt.frames > 1 ? int(opt.frames - 1) : 120, opt.screenshot);
   const int code = engine.Run();
-  SDL_DelEventWatch(PauseWatch, nullptr);
+  pauseWatch.reset();  // the exit skips destructors
   overlay.reset();
   Leave(server, code);
 }
