@@ -194,4 +194,31 @@ inline ::testing::Environment* const kLeaveAfterTests = ::testing::AddGlobalTest
   if (GameWorld::Built()) GameWorld::Get().Shutdown();
 }));
 
+// A phone screen's size in pixels.
+struct ScreenShape {
+  int w, h;
+};
+
+// A test run once per screen shape in the world of that shape (ctest runs each shape in its own
+// process), with adverts that fill and no panel left open from the test before.
+class ShapedWorldTest : public ::testing::TestWithParam<ScreenShape> {
+ protected:
+  void SetUp() override {
+    if (GameWorld::Built() && (GameWorld::screenWidth != GetParam().w || GameWorld::screenHeight != GetParam().h))
+      GTEST_SKIP() << "this process already runs the game on another screen; ctest runs each shape alone";
+    GameWorld::screenWidth = GetParam().w;
+    GameWorld::screenHeight = GetParam().h;
+    w = &GameWorld::Get();
+    ASSERT_TRUE(w->ok) << w->error;
+    w->CloseExtraPanels();
+    w->StandIn("ad.fill", "success");
+  }
+  void TearDown() override {
+    if (w) w->CloseExtraPanels();
+  }
+  std::string Size() const { return std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
+
+  GameWorld* w = nullptr;
+};
+
 }  // namespace hstest

@@ -35,30 +35,13 @@ namespace {
 
 using hstest::GameWorld;
 
-struct Shape {
-  int w, h;
-};
+using Shape = hstest::ScreenShape;
 
 // Screen rectangle (pixels, y down) of a UI node.
 SDL_FRect OnScreen(eng::SceneObject* node) { return eng::ScreenRectOf(eng::RectOf(node)); }
 
-class HomesteadPanelShots : public ::testing::TestWithParam<Shape> {
+class HomesteadPanelShots : public hstest::ShapedWorldTest {
  protected:
-  void SetUp() override {
-    if (GameWorld::Built() && (GameWorld::screenWidth != GetParam().w || GameWorld::screenHeight != GetParam().h))
-      GTEST_SKIP() << "this process already runs the game on another screen; ctest runs each shape alone";
-    GameWorld::screenWidth = GetParam().w;
-    GameWorld::screenHeight = GetParam().h;
-    w = &GameWorld::Get();
-    ASSERT_TRUE(w->ok) << w->error;
-    w->CloseExtraPanels();
-    w->StandIn("ad.fill", "success");
-  }
-  void TearDown() override {
-    if (w) w->CloseExtraPanels();
-  }
-
-  std::string Size() const { return std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
   // Saves screenshots/panels/panel_<name>_<WxH>.png.
   void Shot(const std::string& name) { w->Screenshot("panel_" + name + "_" + Size(), "panels"); }
   // Panels open through their logic (clicks, not taps: the taps are the other tests' business).
@@ -125,8 +108,6 @@ class HomesteadPanelShots : public ::testing::TestWithParam<Shape> {
     EXPECT_TRUE(w->WaitClosed(name)) << name;
     w->RunFrames(20);
   }
-
-  GameWorld* w = nullptr;
 };
 
 TEST_P(HomesteadPanelShots, EveryHomesteadPanel) {

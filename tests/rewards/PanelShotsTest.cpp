@@ -28,27 +28,10 @@ namespace {
 
 using hstest::GameWorld;
 
-struct Shape {
-  int w, h;
-};
+using Shape = hstest::ScreenShape;
 
-class RewardPanelShots : public ::testing::TestWithParam<Shape> {
+class RewardPanelShots : public hstest::ShapedWorldTest {
  protected:
-  void SetUp() override {
-    if (GameWorld::Built() && (GameWorld::screenWidth != GetParam().w || GameWorld::screenHeight != GetParam().h))
-      GTEST_SKIP() << "this process already runs the game on another screen; ctest runs each shape alone";
-    GameWorld::screenWidth = GetParam().w;
-    GameWorld::screenHeight = GetParam().h;
-    w = &GameWorld::Get();
-    ASSERT_TRUE(w->ok) << w->error;
-    w->CloseExtraPanels();
-    w->StandIn("ad.fill", "success");
-  }
-  void TearDown() override {
-    if (w) w->CloseExtraPanels();
-  }
-  std::string Size() const { return std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
-
   // Waits until the panel is past its opening animation and `ready` holds, checks its frame and
   // buttons are on screen, saves the picture and closes it.
   void Shoot(
@@ -75,8 +58,6 @@ class RewardPanelShots : public ::testing::TestWithParam<Shape> {
     EXPECT_TRUE(w->WaitClosed(name));
     w->RunFrames(20);
   }
-
-  GameWorld* w = nullptr;
 };
 
 TEST_P(RewardPanelShots, EveryRewardPanel) {
