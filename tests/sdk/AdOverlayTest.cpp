@@ -1,6 +1,8 @@
 // Adverts drawn by the desktop overlay: a rewarded video watched to its reward or closed early; the
 // SDK's own pages (WeChat consent, about, help, account cancellation) answered by the player there.
+#include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "BuildPaths.h"
 #include "SdkFixture.h"
@@ -236,4 +238,47 @@ TEST_F(Overlay, AboutAndHelpAnswerOnceShownAndCancellationWaitsForTheConfirmatio
   TapPage(true);
   ASSERT_TRUE(Frames([&] { return !events.empty(); }));
   EXPECT_EQ(events, std::vector<std::string>{"cancelled"});
+}
+
+// Many adverts at once, each event answered after a random pause on the stand-in's four answer
+// threads: the events of each advert still reach the game in the order they happened.
+TEST_F(Overlay, EventsOfEachAdvertReachTheGameInTheOrderTheyHappened) {
+  Set("ad.event_jitter_ms", "12");
+  Set("ad.reward_seconds", "0");  // shown and rewarded in one frame, closed right after
+  Set("ad.splash_seconds", "0");  // shown and closed in one frame
+  constexpr int kAdverts = 24;
+  std::map<std::string, std::vector<std::string>> seen;
+  std::map<std::string, std::vector<std::string>> expected;
+  int loaded = 0;
+  for (int k = 0; k < kAdverts; ++k) {
+    char id[16];
+    std::snprintf(id, sizeof id, "p000000000o%03d", k);
+    const bool reward = k % 2 == 0;
+    expected[id] =
+        reward ? std::vector<std::string>{"show", "reward", "close"} : std::vector<std::string>{"show", "close"};
+    AdService::Instance()->Load(
+        reward ? EAdType::Reward : EAdType::Splash, AdParamBuilder().SetAdId(id).SetAdType(reward ? "1" : "0"),
+        [&](bool ok) { loaded += ok; }, false);
+  }
+  ASSERT_TRUE(Frames([&] { return loaded == kAdverts; }));
+  for (const auto& [id, want] : expected) {
+    auto note = [&seen, id = id](const char* what) { return [&seen, id, what] { seen[id].push_back(what); }; };
+    AdService::Instance()->Show(id, false, note("reward"), note("show"), nullptr, note("close"));
+  }
+  // Every rewarded video is closed as soon as it is on screen, right behind its reward.
+  int closed = 0;
+  ASSERT_TRUE(Frames([&] {
+    while (overlay->IsShowing()) {
+      TapClose();
+      ++closed;
+    }
+    return closed == kAdverts / 2;
+  }));
+  ASSERT_TRUE(Frames([&] {
+    size_t n = 0;
+    for (const auto& [id, got] : seen) n += got.size();
+    return n == 5 * kAdverts / 2;
+  })) << "not every event arrived";
+  Settle();
+  EXPECT_EQ(seen, expected);
 }

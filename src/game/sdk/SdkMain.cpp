@@ -19,8 +19,10 @@ void SdkMain::Init() {
   if (inited_) return;
   inited_ = true;
   TaskQueue::CreateInstance();
-  // Proxies the Java collector lets go of are destroyed on the main thread, with their handlers.
-  eng::JavaProxy::SetReleaseSink([](std::shared_ptr<eng::JavaProxy> p) { PushMainThreadTask([p] {}); });
+  // Proxies the Java collector lets go of are destroyed on the main thread, with their handlers, and
+  // take no answer's frame.
+  eng::JavaProxy::SetReleaseSink(
+      [](std::shared_ptr<eng::JavaProxy> p) { TaskQueue::Instance()->DropOnMainThread(std::move(p)); });
   sdkConfig = SdkConfig::Load("SdkConfig");
   version = AppConfig::Load().versions;
   isLandscape = eng::Screen::Width() > eng::Screen::Height();

@@ -12,7 +12,19 @@ void TaskQueueBase::PushTask(std::shared_ptr<ITask> task) {
   tasks.push_back(std::move(task));
 }
 
+void TaskQueueBase::DropOnMainThread(std::shared_ptr<void> object) {
+  if (!object) return;
+  std::lock_guard lock(mutex_);
+  dropped_.push_back(std::move(object));
+}
+
 void TaskQueueBase::Dispatch() {
+  std::vector<std::shared_ptr<void>> drop;
+  {
+    std::lock_guard lock(mutex_);
+    drop.swap(dropped_);
+  }
+  drop.clear();  // destructors run here, outside the lock: they may push tasks
   for (;;) {
     if (!currentTask) {
       std::lock_guard lock(mutex_);

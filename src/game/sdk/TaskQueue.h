@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "game/core/SingletonTemplate.h"
 #include "game/sdk/ITask.h"
@@ -18,15 +19,19 @@ class TaskQueueBase {
   const std::shared_ptr<ITask>& CurrentTask() const { return currentTask; }
   // Drops every waiting task (not the one being polled).
   void Clear();
+  // Hands over an object to be destroyed on the main thread (a proxy the Java collector let go of):
+  // the next dispatch drops it before polling, outside the one-task-per-frame budget.
+  void DropOnMainThread(std::shared_ptr<void> object);
 
  protected:
   TaskQueueBase() = default;
   ~TaskQueueBase() = default;
 
  private:
-  mutable std::mutex mutex_;  // guards tasks and waiting_, held only to check, append or take the head
+  mutable std::mutex mutex_;  // guards tasks, waiting_ and dropped_, held only to check, append or take
   std::deque<std::shared_ptr<ITask>> tasks;
   std::unordered_set<const ITask*> waiting_;
+  std::vector<std::shared_ptr<void>> dropped_;
   std::shared_ptr<ITask> currentTask;  // main thread only
 };
 

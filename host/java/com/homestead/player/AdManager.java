@@ -2,9 +2,12 @@ package com.homestead.player;
 
 import android.app.Activity;
 import com.homestead.standin.StandIn;
+import java.util.ArrayDeque;
+import java.util.HashMap;
 import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.ThreadLocalRandom;
 import java.util.function.Consumer;
 
 /**
@@ -18,6 +21,8 @@ public final class AdManager {
 
     private final Map<String, AdCallBackEx> callbacks = new ConcurrentHashMap<>();
     private static final Map<String, Consumer<String>> PAGES = new ConcurrentHashMap<>();
+    /** Events of one advert or page not yet answered, oldest first; guarded by itself. */
+    private static final Map<String, ArrayDeque<Runnable>> LANES = new HashMap<>();
     private final Set<String> loaded = ConcurrentHashMap.newKeySet();
 
     private AdManager() {}
@@ -143,17 +148,18 @@ public final class AdManager {
 
     /**
      * What the player did with an advert the overlay draws: "show", "showfail", "click", "reward",
-     * "dismiss". Answered on an SDK thread, as an ad network would. Page events go to their page.
+     * "dismiss". Answered on an SDK thread, as an ad network would, and in the order they happened:
+     * a close never overtakes its show or reward. Page events go to their page.
      */
     public static void hostEvent(String adId, String event) {
         Consumer<String> page = event.equals("show") ? PAGES.get(adId) : PAGES.remove(adId);
         if (page != null) {
-            StandIn.later(0, () -> page.accept(event));
+            inOrder(adId, () -> page.accept(event));
             return;
         }
         AdCallBackEx cb = INSTANCE.callbacks.get(adId);
         if (cb == null) return;
-        StandIn.later(0, () -> {
+        inOrder(adId, () -> {
             switch (event) {
                 case "show": cb.onAdShow(adId); break;
                 case "showfail": cb.onAdShowFail(adId); break;
@@ -163,6 +169,48 @@ public final class AdManager {
                 default: System.err.println("[stand-in] unknown advert event " + event);
             }
         });
+    }
+
+    /**
+     * Answers {@code r} on an answer thread once every earlier event of {@code id} has been answered.
+     * Each waits {@code ad.event_jitter_ms} at most (a random share of it), as a network's answers do.
+     */
+    private static void inOrder(String id, Runnable r) {
+        synchronized (LANES) {
+            ArrayDeque<Runnable> lane = LANES.get(id);
+            if (lane != null) {
+                lane.add(r);
+                return;
+            }
+            lane = new ArrayDeque<>();
+            lane.add(r);
+            LANES.put(id, lane);
+        }
+        StandIn.later(eventDelay(), () -> answerNext(id));
+    }
+
+    private static void answerNext(String id) {
+        Runnable next;
+        synchronized (LANES) {
+            next = LANES.get(id).peek();
+        }
+        try {
+            next.run();
+        } finally {
+            boolean more;
+            synchronized (LANES) {
+                ArrayDeque<Runnable> lane = LANES.get(id);
+                lane.poll();
+                more = !lane.isEmpty();
+                if (!more) LANES.remove(id);
+            }
+            if (more) StandIn.later(eventDelay(), () -> answerNext(id));
+        }
+    }
+
+    private static long eventDelay() {
+        int jitter = StandIn.getInt("ad.event_jitter_ms", 0);
+        return jitter > 0 ? ThreadLocalRandom.current().nextInt(jitter + 1) : 0;
     }
 
     /** Asks the game's desktop overlay to draw an advert; false when it declines. */
