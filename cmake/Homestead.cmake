@@ -63,7 +63,19 @@ function(hs_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    PROPERTIES LABELS "${name};${A_LABELS}" ${env})
+    TEST_LIST ${name}_TESTS
+    PROPERTIES ${env})
+  hs_label_discovered_tests(${name}_TESTS ${name} ${A_LABELS})
+endfunction()
+
+# hs_label_discovered_tests(<test list variable> labels...): gives every test gtest_discover_tests
+# found under that list variable all these labels. Its PROPERTIES flattens a list value (only the
+# first label would survive), so the labels are set by a ctest include that runs after discovery.
+function(hs_label_discovered_tests list_var)
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${list_var}_labels.cmake")
+  file(WRITE "${file}"
+    "if(${list_var})\n  set_tests_properties(\${${list_var}} PROPERTIES LABELS \"${ARGN}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
 # hs_bench(<name> [DEPS libs...]): one Google Benchmark executable of this folder's *.cpp.
