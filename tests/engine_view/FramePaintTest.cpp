@@ -36,16 +36,6 @@ class FramePaintTest : public ViewFixture {
     SDL_FreeSurface(s);
     return out;
   }
-  Image* Img(const char* tex, Point2 center, Point2 size, SceneObject* parent = nullptr) {
-    SceneObject* o = SceneObject::Create("img", parent ? parent : uiRoot_);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->rectShape.anchorMin = rt->rectShape.anchorMax = {0, 1};
-    rt->rectShape.anchoredPosition = {center.x, -center.y};
-    rt->rectShape.sizeDelta = size;
-    auto* img = o->AddComponent<Image>();
-    if (tex) img->SetSprite(TextureCache::Get().LoadNow(tex));
-    return img;
-  }
   SpriteRenderer* Sprite(const char* tex, Point2 world, int order) {
     SceneObject* o = SceneObject::Create("sprite");
     o->GetTransform().localPosition = {world.x, world.y, 0};

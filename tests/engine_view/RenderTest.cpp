@@ -41,18 +41,6 @@ class RenderTest : public ViewFixture {
     SDL_FreeSurface(s);
     return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
   }
-  // Image of `size` with its centre at screen pixel `center`.
-  Image* Img(const char* tex, Point2 center, Point2 size, SceneObject* parent = nullptr) {
-    SceneObject* o = SceneObject::Create("img", parent ? parent : uiRoot_);
-    auto* rt = o->AddComponent<RectTransform>();
-    // Anchored at the parent's top-left, so positions read like screen pixels.
-    rt->rectShape.anchorMin = rt->rectShape.anchorMax = {0, 1};
-    rt->rectShape.anchoredPosition = {center.x, -center.y};
-    rt->rectShape.sizeDelta = size;
-    auto* img = o->AddComponent<Image>();
-    if (tex) img->SetSprite(TextureCache::Get().LoadNow(tex));
-    return img;
-  }
   SpriteRenderer* Sprite(Point2 world, Color c, int order) {
     SceneObject* o = SceneObject::Create("sprite");
     o->GetTransform().localPosition = {world.x, world.y, 0};

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "BuildPaths.h"
+#include "TestView.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Settings.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/render/RectTransform.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/View.h"
 
 // A headless engine with the view running on a scratch asset folder.
@@ -30,16 +33,9 @@ class ViewFixture : public ::testing::Test {
     std::filesystem::create_directories(root_ / "UI");
     eng::AssetPaths::SetRoot(root_);
     eng::Settings::Reload();
-    eng::ViewOptions o;
-    o.backend = backend_;
-    o.width = w_;
-    o.height = h_;
-    o.readDisplaySettings = false;
-    o.insets = eng::SafeInsets{};
     std::string error;
-    ASSERT_TRUE(eng::View::Start(driver_.GetEngine(), o, &error)) << error;
-    eng::View::CreateCameras();
-    uiRoot_ = eng::View::CreateUIRoot();
+    uiRoot_ = hstest::StartTestView(driver_, backend_, w_, h_, &error);
+    ASSERT_NE(uiRoot_, nullptr) << error;
   }
 
   void TearDown() override {
@@ -61,6 +57,18 @@ class ViewFixture : public ::testing::Test {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
     IMG_SavePNG(s, (root_ / rel).string().c_str());
     SDL_FreeSurface(s);
+  }
+  // An image of `size` centred at `center`, measured from the parent's top-left corner, so that on a
+  // canvas the size of the screen positions read like screen pixels.
+  eng::Image* Img(const char* tex, eng::Point2 center, eng::Point2 size, eng::SceneObject* parent = nullptr) {
+    eng::SceneObject* o = eng::SceneObject::Create("img", parent ? parent : uiRoot_);
+    auto* rt = o->AddComponent<eng::RectTransform>();
+    rt->rectShape.anchorMin = rt->rectShape.anchorMax = {0, 1};
+    rt->rectShape.anchoredPosition = {center.x, -center.y};
+    rt->rectShape.sizeDelta = size;
+    auto* img = o->AddComponent<eng::Image>();
+    if (tex) img->SetSprite(eng::TextureCache::Get().LoadNow(tex));
+    return img;
   }
   // Frames until every queued load has been delivered.
   void SettleLoads(int maxFrames = 20) {

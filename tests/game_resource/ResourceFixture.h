@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "../engine_view/TestView.h"
 #include "BuildPaths.h"
 #include "TestFiles.h"
 #include "engine/assets/AssetLoader.h"
@@ -36,17 +37,10 @@ class ResourceFixture : public ::testing::Test {
     eng::AudioLoader::Instance().Clear();
     eng::Prefs::ConfigureShared({root_ / "prefs"});
     eng::TweenManager::Instance().Clear();
-    eng::ViewOptions o;
-    o.backend = eng::RenderBackend::None;
-    o.width = 750;
-    o.height = 1624;
-    o.readDisplaySettings = false;
-    o.insets = eng::SafeInsets{};
     std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
+    uiRoot = hstest::StartTestView(driver, eng::RenderBackend::None, 750, 1624, &error);
+    ASSERT_NE(uiRoot, nullptr) << error;
     eng::InstallServices(driver.GetEngine());
-    eng::View::CreateCameras();
-    uiRoot = eng::View::CreateUIRoot();
   }
 
   void TearDown() override {

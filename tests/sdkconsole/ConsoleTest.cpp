@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "../engine_view/TestView.h"
 #include "../sdk/SdkFixture.h"
 #include "../support/LeaveAfterTests.h"
 #include "BuildPaths.h"
@@ -39,16 +40,9 @@ class Console : public SdkTest {
     AdLoader::Instance()->ClearForTest();  // no placement loaded by an earlier test
     Set("account.delete", "local");        // no game server here
     Set("withdraw", "success");
-    eng::ViewOptions o;
-    o.backend = eng::RenderBackend::Offscreen;
-    o.width = 750;
-    o.height = 1624;
-    o.readDisplaySettings = false;
-    o.insets = eng::SafeInsets{};
     std::string error;
-    ASSERT_TRUE(eng::View::Start(driver.GetEngine(), o, &error)) << error;
-    eng::View::CreateCameras();
-    root = eng::View::CreateUIRoot();
+    root = hstest::StartTestView(driver, eng::RenderBackend::Offscreen, 750, 1624, &error);
+    ASSERT_NE(root, nullptr) << error;
     root->GetComponent<eng::Canvas>()->referenceResolution = {750, 1624};
     hook = driver.GetEngine().AddPhaseHook(eng::Phase::Update, [] { DispatchSdkTasks(); });
     RegisterSdkConsole();
