@@ -30,10 +30,13 @@
 #include "game/guide/GuideModule.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
+#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
+#include "game/net/Requests.h"
 #include "game/net/SessionRenewal.h"
 #include "game/net/login/NetDataManager.h"
+#include "game/panels/production/PlantPanel.h"
 #include "game/scene/SceneModule.h"
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
@@ -102,6 +105,29 @@ TEST_F(ClientFaults, AnyFirstPlotListClosesTheSplash) {
   }
 }
 
+// Plot lists that arrive after the splash has closed leave no lookup of it waiting and no poll for
+// it running, however many arrive.
+TEST_F(ClientFaults, PlotListsAfterTheSplashLeaveNoLookupWaiting) {
+  ASSERT_NO_FATAL_FAILURE(StartInHomestead());
+  RunGameSeconds(1);
+  UIManager* ui = UIManager::Instance();
+  ASSERT_EQ(ui->DelayedLookupCount("SplashPanel"), 0u);
+  ASSERT_FALSE(ui->DelayedLookupRunning());
+  constexpr int kLists = 20;
+  ProduceListRequest req;
+  req.type = 1;
+  int answered = 0;
+  for (int i = 0; i < kLists; ++i)
+    net::Post<LandListResponse>(NetConst::LAND_LISTS, req, [&](const LandListResponse& r) {
+      answered++;
+      EXPECT_EQ(r.list.size(), 6u);
+    });
+  ASSERT_TRUE(RunUntil([&] { return answered == kLists; }));
+  RunGameSeconds(0.5);  // every plot's ground drawn
+  EXPECT_EQ(ui->DelayedLookupCount("SplashPanel"), 0u);
+  EXPECT_FALSE(ui->DelayedLookupRunning());
+}
+
 // A plot list that keeps failing is asked for again with growing pauses, a bounded number of
 // times; then the network-error box, and closing it starts a new round that gets through.
 TEST_F(ClientFaults, FailedPlotListIsRetriedPacedThenOffersTheNetworkErrorBox) {
@@ -129,6 +155,41 @@ TEST_F(ClientFaults, FailedPlotListIsRetriedPacedThenOffersTheNetworkErrorBox) {
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(hstest::TapWidget(driver, panel->mCtrl->close_btn->Owner(), 2));
   EXPECT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup("SplashPanel"); }, 20));
+}
+
+// The crop list of an open planting panel that keeps failing is asked for again with growing pauses,
+// a bounded number of times; then the player is told, and the next opening asks again.
+TEST_F(ClientFaults, FailedCropListIsRetriedPacedAndBoundedWhileThePanelIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(StartInHomestead());
+  proxy().SetRule(On("GET", NetConst::LAND_CROP_LISTS, {FaultKind::Reset}));
+  const int before = proxy().Count(NetConst::LAND_CROP_LISTS);
+  UIManager::Instance()->OpenUI<PlantPanel>(std::make_shared<PlantPanelParameter>(101));
+  ASSERT_TRUE(RunUntil([&] { return proxy().Count(NetConst::LAND_CROP_LISTS) > before; }));
+  std::vector<int> perSecond;
+  int last = proxy().Count(NetConst::LAND_CROP_LISTS);
+  bool told = false;
+  for (int s = 0; s < 30; ++s) {
+    for (int tenth = 0; tenth < 10; ++tenth) {
+      RunGameSeconds(0.1);
+      told = told || std::ranges::count(hstest::ToastTexts(), "网络异常,请重试") > 0;
+    }
+    const int now = proxy().Count(NetConst::LAND_CROP_LISTS);
+    perSecond.push_back(now - last);
+    last = now;
+  }
+  EXPECT_LE(*std::max_element(perSecond.begin(), perSecond.end()), 2);
+  EXPECT_EQ(proxy().Count(NetConst::LAND_CROP_LISTS) - before, 5);  // the first and four retries
+  EXPECT_TRUE(told) << "the player was not told";
+  ASSERT_TRUE(UIManager::Instance()->GetUI<PlantPanel>()) << "the panel stays usable";
+
+  proxy().ClearRule();
+  UIManager::Instance()->CloseUI(PlantPanel::kPanelName);
+  ASSERT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup(PlantPanel::kPanelName); }));
+  UIManager::Instance()->OpenUI<PlantPanel>(std::make_shared<PlantPanelParameter>(101));
+  EXPECT_TRUE(RunUntil([] {
+    auto* panel = UIManager::Instance()->GetUI<PlantPanel>();
+    return panel && !panel->cropLockList.empty();
+  })) << "the next opening did not get its list";
 }
 
 // An order whose level has no table row is not complete: nothing is handed in by itself.

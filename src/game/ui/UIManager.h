@@ -96,6 +96,7 @@ class UIManager : public Single<UIManager> {
   const PanelGroup* FindGroup(const std::string& name) const;
   bool IsClosePending(const std::string& name) const;
   size_t DelayedLookupCount(const std::string& name) const;
+  bool DelayedLookupRunning() const { return delayGetFunc.IsRunning(); }
   eng::SceneObject* Root();
 
   // Panels of the run live in class-wide tables; a fresh run (tests) starts from empty ones.

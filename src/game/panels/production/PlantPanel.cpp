@@ -10,7 +10,6 @@
 #include "game/config/loader/DataManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameHooks.h"
-#include "game/core/Scheduler.h"
 #include "game/core/StringUtil.h"
 #include "game/core/resource/ResourceManager.h"
 #include "game/net/Net.h"
@@ -26,7 +25,6 @@
 
 namespace {
 constexpr int kFirstCropId = 20000;
-constexpr float kRetrySeconds = 1.0f;  // a refused connection fails at once; do not spin on it
 }  // namespace
 
 int PlantPanel::CropCount() const { return cropConfig ? static_cast<int>(cropConfig->Rows().size()) : 0; }
@@ -53,12 +51,19 @@ void PlantPanel::Init(UIControl* ctrl, UIParameterPtr param) {
 
 void PlantPanel::SendHttpRequest(const std::string& error) {
   if (!error.empty()) eng::Log::Warning("crop list: " + error + ", asking again");
-  net::Get<LandCropListResponse>(NetConst::LAND_CROP_LISTS,
-                                 Guard([this](const LandCropListResponse& r) { HttpCallBack(r); }),
-                                 Guard([this](const std::string& e) {
-                                   // Ask again while the panel is open; a closed panel needs no list.
-                                   Scheduler::DaleyScheduler(kRetrySeconds, Guard([this, e] { SendHttpRequest(e); }));
-                                 }));
+  net::Get<LandCropListResponse>(NetConst::LAND_CROP_LISTS, Guard([this](const LandCropListResponse& r) {
+                                   listRetry.Reset();
+                                   HttpCallBack(r);
+                                 }),
+                                 Guard([this](const std::string& e) { OnListFailed(e); }));
+}
+
+// Asked again, paced, while the panel is open (a closed panel needs no list); once that is spent the
+// player is told, and the next opening asks afresh. The cells work meanwhile, without lock marks.
+void PlantPanel::OnListFailed(const std::string& error) {
+  if (listRetry.Next(Guard([this, error] { SendHttpRequest(error); }))) return;
+  eng::Log::Warning("crop list: " + error + ", giving up for this opening");
+  Global::ShowCommonTips("网络异常,请重试");
 }
 
 void PlantPanel::HttpCallBack(const LandCropListResponse& response) {

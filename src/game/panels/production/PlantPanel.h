@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
+#include "game/net/RetryPacer.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIControl.h"
 
@@ -44,6 +45,7 @@ class PlantPanel : public BaseUI {
   int unlockNum = 0;
   std::map<int, bool> cropLockList;          // crop id -> locked
   std::map<eng::Button*, int> ownListeners;  // each cell button's listener set by this list
+  RetryPacer listRetry{1.f, 8.f, 4};
 
   void Init(UIControl* ctrl, UIParameterPtr param) override;
   void OnTweenComplete() override;
@@ -52,6 +54,7 @@ class PlantPanel : public BaseUI {
   void HttpCallBack(const LandCropListResponse& response);
   void NormalCallBack(eng::SceneObject* cell, int index);
   void SendHttpRequest(const std::string& error);
+  void OnListFailed(const std::string& error);
 
   // The two actions of the cell at list position p (from 1).
   void PlantCrop(int p);
