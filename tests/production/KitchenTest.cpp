@@ -364,6 +364,46 @@ TEST_F(KitchenTest, SpeedUpAndUnlockByVideo) {
   EXPECT_TRUE(w.RunUntil([&] { return Look(Slot(k, static_cast<size_t>(locked))) == "idle"; }));
 }
 
+// While the unlock is out, a second video result or tap sends nothing more; one lost on the way
+// leaves the button working.
+TEST_F(KitchenTest, ACookerUnlockIsSentOncePerVideo) {
+  if (HS_WHITE_PACK) return;
+  auto unlocked = [&] {
+    int n = 0;
+    for (const auto& c : Cookers()) n += c["unlocked"].get<bool>() ? 1 : 0;
+    return n;
+  };
+  const int before = unlocked();
+  ASSERT_LE(before + 2, static_cast<int>(Cookers().size())) << "two locked cookers, so a double unlock would show";
+  UIManager::Instance()->OpenUI<UnlockCookerPanel>();
+  auto* unlock = w.WaitPanel<UnlockCookerPanel>();
+  ASSERT_NE(unlock, nullptr);
+  ASSERT_TRUE(w.RunUntil([] { return UIManager::Instance()->IsShowPanel<UnlockCookerPanel>(); }));
+
+  // Lost on the way: nothing unlocked and the panel takes the next tap.
+  const AppConfig reachable = AppConfig::Get();
+  AppConfig unreachable = reachable;
+  unreachable.uri = "127.0.0.1:" + std::to_string(hstest::FreePort());
+  AppConfig::Use(unreachable);
+  unlock->WatchVideoSucessCallBack();
+  EXPECT_TRUE(unlock->isWaiting);
+  EXPECT_TRUE(w.RunUntil([&] { return !unlock->isWaiting; }, 10)) << "the button stayed dead";
+  AppConfig::Use(reachable);
+  EXPECT_EQ(unlocked(), before);
+  EXPECT_NE(UIManager::Instance()->GetUI<UnlockCookerPanel>(), nullptr);
+
+  // Two results and a tap while the request is out: one cooker opens.
+  const size_t shown = w.EventCount("ad_show");
+  unlock->WatchVideoSucessCallBack();
+  unlock->WatchVideoSucessCallBack();
+  ASSERT_TRUE(hstest::Click(unlock->mCtrl->confirm_btn.Get()));
+  ASSERT_TRUE(w.WaitClosed("UnlockCookerPanel", 15));
+  EXPECT_TRUE(w.RunUntil([&] { return w.TipShown("解锁灶台成功"); }, 5));
+  w.RunFrames(30);
+  EXPECT_EQ(unlocked(), before + 1);
+  EXPECT_EQ(w.EventCount("ad_show"), shown) << "the tap behind the request played a video";
+}
+
 TEST_F(KitchenTest, ALockedDishLeadsToTheCourtyard) {
   KichenPanel* k = OpenKitchen();
   ASSERT_NE(k, nullptr);

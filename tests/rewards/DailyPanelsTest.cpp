@@ -52,12 +52,12 @@ TEST_F(DailyPanels, ClockInShowsDaysTodaysSpeedUpsAndMilestonesFromTheServer) {
   EXPECT_EQ(panel->mCtrl->dayNum_txt->GetText(), "3");
   EXPECT_EQ(panel->mCtrl->accelerateProgress_txt->GetText(), "今日打卡进度（使用全体加速4/15）");
   ASSERT_EQ(panel->mCtrl->daka_sv->Count(), 7);  // nothing claimed yet
-  // The 7-day milestone with 3 days: 3/7, a bar at about 0.43, its reward in whole yuan, not claimable.
+  // The 7-day milestone with 3 days: 3/7, a bar at about 0.43, its reward in yuan, not claimable.
   auto* week = CellWhere<SubClockObj>(panel->mCtrl->daka_sv.Get(), [](SubClockObj* c) { return c->activityId == 5; });
   ASSERT_NE(week, nullptr);
   EXPECT_EQ(week->dakaProgress_txt->GetText(), "3/7");
   EXPECT_NEAR(week->dakaProgress_sldr->Value(), 0.43f, 0.005f);
-  EXPECT_EQ(week->rewardText_txt->GetText(), "0元");  // 5000 is half a yuan
+  EXPECT_EQ(week->rewardText_txt->GetText(), "0.5元");  // 5000 is half a yuan, not nothing
   EXPECT_FALSE(week->getReward_btn->IsInteractable());
   auto* first = CellAt<SubClockObj>(panel->mCtrl->daka_sv.Get(), 1);
   ASSERT_NE(first, nullptr);

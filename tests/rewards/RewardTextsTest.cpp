@@ -8,11 +8,19 @@
 
 namespace {
 
-TEST(RewardTexts, MilestoneRewardsAreWholeYuanTruncated) {
+TEST(RewardTexts, MilestoneRewardsAreWholeYuanTruncatedAndSmallOnesExact) {
   struct Case {
     int amount;
     const char* text;
-  } cases[] = {{25000, "2元"}, {9999, "0元"}, {10000, "1元"}, {30000, "3元"}, {0, "0元"}};
+  } cases[] = {{25000, "2元"},
+               {10000, "1元"},
+               {30000, "3元"},
+               {0, "0元"},
+               // Under one yuan the real amount, never "0元".
+               {9999, "0.9999元"},
+               {3000, "0.3元"},
+               {5000, "0.5元"},
+               {1, "0.0001元"}};
   for (const Case& c : cases) EXPECT_EQ(RewardTexts::WholeYuan(c.amount), c.text) << c.amount;
   EXPECT_EQ(RewardTexts::Fraction(3, 7), "3/7");
 }

@@ -20,9 +20,11 @@ class UnlockCookerPanel : public BaseUI {
 
  public:
   UnlockCookerPanelCtrl* mCtrl = nullptr;
+  bool isWaiting = false;  // the unlock is out: further taps and video results send nothing
 
   void Init(UIControl* ctrl, UIParameterPtr param) override;
   void WatchVideoSucessCallBack();
   // The unlock itself, with or without a panel to close; the plain edition sends it without one.
-  static void RequestUnlock(std::function<void()> done);
+  // `failed` runs when the request did not reach the server.
+  static void RequestUnlock(std::function<void()> done, std::function<void()> failed = nullptr);
 };

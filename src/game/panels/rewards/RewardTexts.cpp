@@ -5,7 +5,11 @@
 
 namespace RewardTexts {
 
-std::string WholeYuan(int amount) { return std::to_string(amount / 10000) + "元"; }
+std::string WholeYuan(int amount) {
+  // Under one yuan truncation would read "0元"; such rewards show their real amount instead.
+  if (amount > 0 && amount < 10000) return PlainNumber(amount / 10000.0) + "元";
+  return std::to_string(amount / 10000) + "元";
+}
 
 std::string Fraction(int value, int target) { return std::to_string(value) + "/" + std::to_string(target); }
 

@@ -4,7 +4,8 @@
 
 namespace RewardTexts {
 
-// A milestone's red packet (1/10000 yuan) in whole yuan, truncated: 25000 -> "2元".
+// A milestone's red packet (1/10000 yuan) in whole yuan, truncated: 25000 -> "2元"; under one yuan
+// as a plain decimal: 3000 -> "0.3元".
 std::string WholeYuan(int amount);
 
 // "{0}/{1}".
