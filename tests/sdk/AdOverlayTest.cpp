@@ -197,6 +197,60 @@ TEST_F(Overlay, WeChatConsentLinksOnlyWhenThePlayerAllowsIt) {
   EXPECT_FALSE(overlay->IsShowing());
 }
 
+// A page and a video's close button keep their share of the screen on a wider phone, as the game's
+// own panels do, instead of shrinking to their pixel size at 750 wide.
+TEST_F(Overlay, PagesAndButtonsGrowWithTheScreen) {
+  struct Sizes {
+    SDL_FRect allow, decline, close;
+  };
+  auto measure = [&](int w, int h, const char* shot) {
+    Sizes out{};
+    overlay.reset();
+    eng::RendererOptions ro;
+    ro.width = w;
+    ro.height = h;
+    std::string err;
+    renderer = eng::Renderer::Create(ro, &err);
+    EXPECT_TRUE(renderer) << err;
+    if (!renderer) return out;
+    overlay = std::make_unique<eng::AdOverlay>(driver->GetEngine(), renderer.get());
+    events.clear();
+    LinkWeChat();
+    EXPECT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+    Seconds(0.2);
+    Screenshot(shot);
+    out.allow = overlay->PageButton(true).value_or(SDL_FRect{});
+    out.decline = overlay->PageButton(false).value_or(SDL_FRect{});
+    TapPage(false);
+    EXPECT_TRUE(Frames([&] { return !events.empty(); }));
+    EXPECT_FALSE(overlay->IsShowing());
+
+    events.clear();
+    Set("ad.reward_seconds", "3");
+    AdService::Instance()->LoadAndShow(
+        EAdType::Reward, AdParamBuilder().SetAdId(w == 750 ? "p0000000000r31" : "p0000000000r32").SetAdType("1"),
+        [&](bool ok) { events.push_back(ok ? "reward" : "failed"); }, nullptr, [&] { events.push_back("close"); });
+    EXPECT_TRUE(Frames([&] { return overlay->IsShowing(); }));
+    out.close = overlay->CloseButton().value_or(SDL_FRect{});
+    TapClose();
+    EXPECT_TRUE(Frames([&] { return !events.empty(); }));
+    return out;
+  };
+  const Sizes narrow = measure(750, 1624, "sdk_wechat_750x1624.png");
+  const Sizes wide = measure(1080, 2400, "sdk_wechat_1080x2400.png");
+  const float k = 1080.f / 750.f;
+  for (auto [what, a, b] :
+       {std::tuple{"allow", narrow.allow, wide.allow}, std::tuple{"decline", narrow.decline, wide.decline},
+        std::tuple{"close", narrow.close, wide.close}}) {
+    SCOPED_TRACE(what);
+    ASSERT_GT(a.w, 0);
+    ASSERT_GT(a.h, 0);
+    EXPECT_NEAR(b.w / a.w, k, 0.01);
+    EXPECT_NEAR(b.h / a.h, k, 0.01);
+    EXPECT_NEAR(b.x / a.x, k, 0.01) << "the same place on the screen";
+  }
+}
+
 TEST_F(Overlay, AboutAndHelpAnswerOnceShownAndCancellationWaitsForTheConfirmation) {
   NorvRNative::Instance()->aboutUs(std::make_shared<AboutUsCompleteCallBack>(
       [&] { events.push_back("about"); }, [&] { events.push_back("about failed"); }));

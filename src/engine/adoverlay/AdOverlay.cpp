@@ -1,8 +1,10 @@
 #include "engine/adoverlay/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -96,6 +98,8 @@ void AdOverlay::RequestRemove(const std::string& id) {
 
 float AdOverlay::W() const { return renderer_ ? static_cast<float>(renderer_->Width()) : 750.f; }
 float AdOverlay::H() const { return renderer_ ? static_cast<float>(renderer_->Height()) : 1624.f; }
+// Pixels per design pixel: the pages and adverts are laid out for a 750-wide portrait screen and grow with it.
+float AdOverlay::U() const { return W() / 750.f; }
 
 void AdOverlay::Report(const std::string& id, const char* event) {
   try {
@@ -117,7 +121,7 @@ void AdOverlay::Update() {
       continue;
     }
     if (p.ad.kind == "feed" && (p.ad.area.w <= 0 || p.ad.area.h <= 0))
-      p.ad.area = SDL_FRect{0, H() - 220, W(), 200};  // a banner at the foot when no area is given
+      p.ad.area = SDL_FRect{0, H() - 220 * U(), W(), 200 * U()};  // a banner at the foot when no area is given
     ads_.push_back(p.ad);
     Report(p.ad.id, "show");
   }
@@ -146,30 +150,35 @@ bool AdOverlay::IsPage(const OverlayAd& a) {
 SDL_FRect AdOverlay::CardOf(const OverlayAd& a) const {
   if (a.kind == "feed") return a.area;
   if (IsPage(a)) return SDL_FRect{W() * 0.08f, H() * 0.3f, W() * 0.84f, H() * 0.4f};
-  if (a.kind == "interstitial") return SDL_FRect{W() * 0.1f, H() * 0.27f, W() * 0.8f, H() * 0.46f};
+  if (a.kind == "interstitial") {
+    // The card's picture is 600 x 750; it keeps that shape on every screen.
+    const float w = W() * 0.8f, h = std::min(w * 1.25f, H() * 0.8f);
+    return SDL_FRect{(W() - w) / 2, (H() - h) / 2, w, h};
+  }
   return SDL_FRect{0, 0, W(), H()};
 }
 
 SDL_FRect AdOverlay::CloseOf(const OverlayAd& a) const {
   SDL_FRect c = CardOf(a);
-  if (a.kind == "interstitial") return SDL_FRect{c.x + c.w - 84, c.y + 12, 72, 72};
-  if (a.kind == "feed") return SDL_FRect{c.x + c.w - 64, c.y + 8, 56, 56};
-  return SDL_FRect{W() - 330, 60, 300, 76};
+  const float u = U();
+  if (a.kind == "interstitial") return SDL_FRect{c.x + c.w - 84 * u, c.y + 12 * u, 72 * u, 72 * u};
+  if (a.kind == "feed") return SDL_FRect{c.x + c.w - 62 * u, c.y + 12 * u, 48 * u, 48 * u};  // inside the frame
+  return SDL_FRect{W() - 330 * u, 60 * u, 300 * u, 76 * u};
 }
 
 static bool HasDecline(const OverlayAd& a) { return a.kind == "wechat" || a.kind == "cancleAccount"; }
 
 SDL_FRect AdOverlay::AcceptOf(const OverlayAd& a) const {
   SDL_FRect c = CardOf(a);
-  float y = c.y + c.h - 130;
-  if (!HasDecline(a)) return SDL_FRect{c.x + c.w * 0.25f, y, c.w * 0.5f, 96};
-  return SDL_FRect{c.x + c.w * 0.53f, y, c.w * 0.4f, 96};
+  float y = c.y + c.h - 130 * U();
+  if (!HasDecline(a)) return SDL_FRect{c.x + c.w * 0.25f, y, c.w * 0.5f, 96 * U()};
+  return SDL_FRect{c.x + c.w * 0.53f, y, c.w * 0.4f, 96 * U()};
 }
 
 SDL_FRect AdOverlay::DeclineOf(const OverlayAd& a) const {
   if (!HasDecline(a)) return SDL_FRect{0, 0, 0, 0};
   SDL_FRect c = CardOf(a);
-  return SDL_FRect{c.x + c.w * 0.07f, c.y + c.h - 130, c.w * 0.4f, 96};
+  return SDL_FRect{c.x + c.w * 0.07f, c.y + c.h - 130 * U(), c.w * 0.4f, 96 * U()};
 }
 
 std::optional<SDL_FRect> AdOverlay::CloseButton() const {
@@ -230,6 +239,7 @@ bool AdOverlay::HandleEvent(const SDL_Event& e) {
 }
 
 void AdOverlay::DrawText(const std::string& text, float cx, float cy, int size, Color color, bool bold) {
+  size = std::max(1, static_cast<int>(std::lround(size * U())));
   std::string key = text + "|" + std::to_string(size) + "|" + std::to_string(static_cast<int>(color.r * 255)) + "," +
                     std::to_string(static_cast<int>(color.g * 255)) + "," +
                     std::to_string(static_cast<int>(color.b * 255)) + (bold ? "b" : "");
@@ -252,6 +262,18 @@ void AdOverlay::DrawText(const std::string& text, float cx, float cy, int size, 
   renderer_->DrawRect(it->second.get(), nullptr, SDL_FRect{cx - w / 2, cy - h / 2, w, h}, kScreen, Color::White());
 }
 
+const Texture* AdOverlay::Picture(const std::string& address) {
+  auto it = pictures_.find(address);
+  if (it == pictures_.end()) {
+    // Decoded once (the cache keeps the surface) and made a texture of this overlay's renderer.
+    SDL_Surface* s = TextureCache::Get().SurfaceNow(address);
+    it = pictures_.emplace(address, s ? renderer_->CreateTexture(s, "adoverlay:" + address) : nullptr).first;
+    TextureCache::Get().Release(address);  // the texture has it now
+    if (!it->second) Log::Warning("advert overlay: no picture " + address + ", drawing a plain card");
+  }
+  return it->second.get();
+}
+
 void AdOverlay::Draw() {
   if (!renderer_ || !renderer_->Draws()) return;
   for (const OverlayAd& a : ads_) {
@@ -261,33 +283,44 @@ void AdOverlay::Draw() {
     }
     SDL_FRect card = CardOf(a);
     SDL_FRect close = CloseOf(a);
+    const float u = U();
     if (a.kind == "feed") {
-      renderer_->FillRect(SDL_FRect{card.x - 3, card.y - 3, card.w + 6, card.h + 6}, kScreen,
-                          Color{0.75f, 0.6f, 0.35f, 1});
-      renderer_->FillRect(card, kScreen, Color{1, 0.97f, 0.9f, 1});
-      renderer_->FillRect(SDL_FRect{card.x + 16, card.y + 16, card.h - 32, card.h - 32}, kScreen,
-                          Color{0.95f, 0.55f, 0.2f, 1});
-      DrawText("丰收种子礼包", card.x + card.w * 0.55f, card.y + card.h * 0.38f, 34, Color{0.3f, 0.2f, 0.1f, 1}, true);
-      DrawText("广告 · 点击了解", card.x + card.w * 0.55f, card.y + card.h * 0.7f, 24, Color{0.5f, 0.45f, 0.4f, 1});
+      if (const Texture* pic = Picture("Ads/feed.png")) {
+        renderer_->DrawRect(pic, nullptr, card, kScreen, Color::White());
+      } else {
+        renderer_->FillRect(SDL_FRect{card.x - 3 * u, card.y - 3 * u, card.w + 6 * u, card.h + 6 * u}, kScreen,
+                            Color{0.75f, 0.6f, 0.35f, 1});
+        renderer_->FillRect(card, kScreen, Color{1, 0.97f, 0.9f, 1});
+        DrawText("丰收种子礼包", card.x + card.w * 0.55f, card.y + card.h * 0.38f, 34, Color{0.3f, 0.2f, 0.1f, 1},
+                 true);
+      }
+      DrawText("广告", card.x + card.w - 95 * u, card.y + card.h - 24 * u, 20, Color{0.55f, 0.45f, 0.35f, 1});
       renderer_->FillRect(close, kScreen, Color{0, 0, 0, 0.25f});
-      DrawText("×", close.x + close.w / 2, close.y + close.h / 2, 36, Color::White(), true);
+      DrawText("×", close.x + close.w / 2, close.y + close.h / 2, 32, Color::White(), true);
       continue;
     }
     renderer_->FillRect(SDL_FRect{0, 0, W(), H()}, kScreen,
                         a.kind == "interstitial" ? Color{0, 0, 0, 0.6f} : Color{0.08f, 0.1f, 0.14f, 1});
-    // The advert's own picture: a sky, a field and a call to action.
-    SDL_FRect pic = a.kind == "interstitial" ? card : SDL_FRect{40, H() * 0.2f, W() - 80, H() * 0.52f};
-    renderer_->FillRect(pic, kScreen, Color{0.55f, 0.8f, 0.98f, 1});
-    renderer_->FillRect(SDL_FRect{pic.x, pic.y + pic.h * 0.62f, pic.w, pic.h * 0.38f}, kScreen,
-                        Color{0.45f, 0.72f, 0.3f, 1});
-    renderer_->FillRect(SDL_FRect{pic.x + pic.w * 0.72f, pic.y + pic.h * 0.1f, pic.w * 0.16f, pic.w * 0.16f}, kScreen,
-                        Color{1, 0.85f, 0.3f, 1});
-    DrawText("小镇面包坊 · 新品上线", pic.x + pic.w / 2, pic.y + pic.h * 0.3f, 46, Color{0.15f, 0.25f, 0.45f, 1}, true);
-    DrawText("揉面烘焙 开间小店", pic.x + pic.w / 2, pic.y + pic.h * 0.45f, 34, Color{0.2f, 0.3f, 0.5f, 1});
-    SDL_FRect cta{pic.x + pic.w * 0.2f, pic.y + pic.h * 0.74f, pic.w * 0.6f, 90};
-    renderer_->FillRect(cta, kScreen, Color{0.95f, 0.45f, 0.2f, 1});
-    DrawText("立即体验", cta.x + cta.w / 2, cta.y + cta.h / 2, 40, Color::White(), true);
-    if (a.kind != "interstitial") DrawText("广告", 70, 100, 26, Color{0.8f, 0.8f, 0.8f, 1});
+    // The advert's own picture, which carries its call to action; a plain card when it is missing.
+    const char* address =
+        a.kind == "interstitial" ? "Ads/interstitial.png" : (a.kind == "splash" ? "Ads/splash.png" : "Ads/video.png");
+    if (const Texture* pic = Picture(address)) {
+      if (a.kind == "interstitial") {
+        renderer_->DrawRect(pic, nullptr, card, kScreen, Color::White());
+      } else {
+        // Full screen, shape kept: cropped at the sides or the top and bottom.
+        const float pw = static_cast<float>(pic->Width()), ph = static_cast<float>(pic->Height());
+        const float scale = std::max(W() / pw, H() / ph);
+        const float sw = W() / scale, sh = H() / scale;
+        const SDL_FRect src{(pw - sw) / 2, (ph - sh) / 2, sw, sh};
+        renderer_->DrawRect(pic, &src, SDL_FRect{0, 0, W(), H()}, kScreen, Color::White());
+      }
+    } else {
+      SDL_FRect box = a.kind == "interstitial" ? card : SDL_FRect{40 * u, H() * 0.2f, W() - 80 * u, H() * 0.52f};
+      renderer_->FillRect(box, kScreen, Color{1, 0.93f, 0.78f, 1});
+      DrawText("丰收种子礼包", box.x + box.w / 2, box.y + box.h * 0.4f, 46, Color{0.36f, 0.2f, 0.09f, 1}, true);
+    }
+    if (a.kind == "reward") DrawText("广告", 70 * u, 100 * u, 26, Color{1, 1, 1, 1});
     renderer_->FillRect(close, kScreen, Color{0, 0, 0, 0.55f});
     std::string label;
     int secs = static_cast<int>(std::ceil(a.left));
@@ -300,12 +333,14 @@ void AdOverlay::Draw() {
     DrawText(label, close.x + close.w / 2, close.y + close.h / 2, a.kind == "interstitial" ? 44 : 28, Color::White(),
              true);
     if (a.kind == "reward") {
-      // Progress of the count-down.
+      // Progress of the count-down, on a strip of its own below the picture's call to action.
       float done = a.total > 0 ? static_cast<float>(1.0 - a.left / a.total) : 1.f;
-      renderer_->FillRect(SDL_FRect{40, H() * 0.78f, W() - 80, 16}, kScreen, Color{1, 1, 1, 0.2f});
-      renderer_->FillRect(SDL_FRect{40, H() * 0.78f, (W() - 80) * done, 16}, kScreen, Color{1, 0.8f, 0.2f, 1});
-      DrawText(a.rewarded ? "奖励已发放，可以关闭了" : "看完视频即可获得奖励，提前关闭无奖励", W() / 2, H() * 0.82f, 28,
-               Color{0.9f, 0.9f, 0.9f, 1});
+      renderer_->FillRect(SDL_FRect{0, H() * 0.845f, W(), H() * 0.1f}, kScreen, Color{0, 0, 0, 0.45f});
+      renderer_->FillRect(SDL_FRect{40 * u, H() * 0.865f, W() - 80 * u, 16 * u}, kScreen, Color{1, 1, 1, 0.3f});
+      renderer_->FillRect(SDL_FRect{40 * u, H() * 0.865f, (W() - 80 * u) * done, 16 * u}, kScreen,
+                          Color{1, 0.8f, 0.2f, 1});
+      DrawText(a.rewarded ? "奖励已发放，可以关闭了" : "看完视频即可获得奖励，提前关闭无奖励", W() / 2, H() * 0.91f, 28,
+               Color::White());
     }
   }
 }
@@ -342,17 +377,19 @@ void AdOverlay::DrawPage(const OverlayAd& a) {
   const Color ink{0.36f, 0.2f, 0.09f, 1};
   SDL_FRect c = CardOf(a);
   renderer_->FillRect(SDL_FRect{0, 0, W(), H()}, kScreen, Color{0, 0, 0, 0.6f});
-  renderer_->FillRect(SDL_FRect{c.x - 4, c.y - 4, c.w + 8, c.h + 8}, kScreen, Color{0.36f, 0.2f, 0.09f, 1});
+  const float u = U();
+  renderer_->FillRect(SDL_FRect{c.x - 4 * u, c.y - 4 * u, c.w + 8 * u, c.h + 8 * u}, kScreen,
+                      Color{0.36f, 0.2f, 0.09f, 1});
   renderer_->FillRect(c, kScreen, Color{1, 0.98f, 0.94f, 1});
   const bool wechat = a.kind == "wechat";
   // The title band: green for the WeChat consent, orange for the SDK's own pages.
-  renderer_->FillRect(SDL_FRect{c.x, c.y, c.w, 110}, kScreen,
+  renderer_->FillRect(SDL_FRect{c.x, c.y, c.w, 110 * u}, kScreen,
                       wechat ? Color{0.3f, 0.72f, 0.33f, 1} : Color{0.91f, 0.52f, 0.16f, 1});
-  DrawText(page->title, c.x + c.w / 2, c.y + 55, 44, Color::White(), true);
-  float y = c.y + 180;
+  DrawText(page->title, c.x + c.w / 2, c.y + 55 * u, 44, Color::White(), true);
+  float y = c.y + 180 * u;
   for (const char* line : page->lines) {
     DrawText(line, c.x + c.w / 2, y, 30, ink);
-    y += 62;
+    y += 62 * u;
   }
   SDL_FRect ok = AcceptOf(a), no = DeclineOf(a);
   const bool danger = a.kind == "cancleAccount";

@@ -69,8 +69,11 @@ class AdOverlay {
   SDL_FRect DeclineOf(const OverlayAd& ad) const;
   void DrawPage(const OverlayAd& ad);
   void DrawText(const std::string& text, float cx, float cy, int size, Color color, bool bold = false);
+  // The advert's own picture (Ads/…), or null when the asset folder lacks it.
+  const Texture* Picture(const std::string& address);
   float W() const;
   float H() const;
+  float U() const;
 
   Engine& engine_;
   Renderer* renderer_;
@@ -81,6 +84,7 @@ class AdOverlay {
   std::vector<Pending> pending_;
   std::vector<OverlayAd> ads_;
   std::map<std::string, TexturePtr> texts_;
+  std::map<std::string, TexturePtr> pictures_;
 };
 
 }  // namespace eng
