@@ -40,6 +40,7 @@ def fixed_list():
         "UI/btn_close.png", "UI/bubble.png", "UI/progress_ring.png", "NPC/ring_bg.png", "NPC/ring_fill.png",
         "World/sky_day.png", "World/sky_night.png", "World/ground.png", "World/night_ground.png",
         "World/house.png", "World/kitchen.png", "World/warehouse.png", "World/stall.png", "World/dog.png",
+        "Ads/splash.png", "Ads/video.png", "Ads/interstitial.png", "Ads/feed.png",
         "Settings/Fonts.json", "Settings/OutlineAsset.json", "UI/slices.json",
     ]
     a += [f"Icon/Item/{i}.png" for i in list(CROPS) + list(DISHES)]
