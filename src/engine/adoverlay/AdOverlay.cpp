@@ -158,11 +158,21 @@ SDL_FRect AdOverlay::CardOf(const OverlayAd& a) const {
   return SDL_FRect{0, 0, W(), H()};
 }
 
+SDL_FRect AdOverlay::BannerOf(const OverlayAd& a) const {
+  // The banner picture is 750 x 200 and keeps that shape inside whatever area the placement asked for.
+  const SDL_FRect c = a.area;
+  const float scale = std::min(c.w / 750.f, c.h / 200.f);
+  return SDL_FRect{c.x + (c.w - 750 * scale) / 2, c.y + (c.h - 200 * scale) / 2, 750 * scale, 200 * scale};
+}
+
 SDL_FRect AdOverlay::CloseOf(const OverlayAd& a) const {
   SDL_FRect c = CardOf(a);
   const float u = U();
   if (a.kind == "interstitial") return SDL_FRect{c.x + c.w - 84 * u, c.y + 12 * u, 72 * u, 72 * u};
-  if (a.kind == "feed") return SDL_FRect{c.x + c.w - 62 * u, c.y + 12 * u, 48 * u, 48 * u};  // inside the frame
+  if (a.kind == "feed") {
+    const SDL_FRect b = BannerOf(a);
+    return SDL_FRect{b.x + b.w - 62 * u, b.y + 12 * u, 48 * u, 48 * u};  // inside the banner's frame
+  }
   return SDL_FRect{W() - 330 * u, 60 * u, 300 * u, 76 * u};
 }
 
@@ -286,6 +296,7 @@ void AdOverlay::Draw() {
     const float u = U();
     if (a.kind == "feed") {
       if (const Texture* pic = Picture("Ads/feed.png")) {
+        card = BannerOf(a);
         renderer_->DrawRect(pic, nullptr, card, kScreen, Color::White());
       } else {
         renderer_->FillRect(SDL_FRect{card.x - 3 * u, card.y - 3 * u, card.w + 6 * u, card.h + 6 * u}, kScreen,

@@ -64,6 +64,7 @@ class AdOverlay {
   void Report(const std::string& id, const char* event);
   SDL_FRect CardOf(const OverlayAd& ad) const;
   SDL_FRect CloseOf(const OverlayAd& ad) const;
+  SDL_FRect BannerOf(const OverlayAd& ad) const;
   // A page's buttons; the declining one is empty on pages that only show something.
   SDL_FRect AcceptOf(const OverlayAd& ad) const;
   SDL_FRect DeclineOf(const OverlayAd& ad) const;
