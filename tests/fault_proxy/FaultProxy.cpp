@@ -89,6 +89,8 @@ const char* Name(FaultKind k) {
       return "reset";
     case FaultKind::Patch:
       return "patch";
+    case FaultKind::Delay:
+      return "delay";
   }
   return "?";
 }
@@ -210,6 +212,14 @@ void FaultProxy::Handle(const httplib::Request& req, httplib::Response& res) {
       case FaultKind::Reset:
         dropConnection();
         return;
+      case FaultKind::Delay: {
+        std::unique_lock lock(mutex_);
+        StopCv().wait_for(lock, std::chrono::milliseconds(fault->ms), [this] { return stopping_; });
+        if (!stopping_) break;
+        lock.unlock();
+        dropConnection();  // the proxy is going: nothing is forwarded any more
+        return;
+      }
       default:
         break;  // the answer-changing kinds need the real answer
     }

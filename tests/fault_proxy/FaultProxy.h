@@ -33,6 +33,7 @@ enum class FaultKind {
   Stall,          // waits `ms` (or until the proxy stops), then answers like Reset
   Reset,          // promises a body and drops the connection
   Patch,          // the real answer with the members of `patch` written over its data's
+  Delay,          // waits `ms` (or until the proxy stops), then passes the real answer on
 };
 struct Fault {
   FaultKind kind = FaultKind::EmptyBody;

@@ -22,6 +22,8 @@
 #include "game/config/ConfigTables.h"
 #include "game/config/loader/DataManager.h"
 #include "game/core/CoroutineMgr.h"
+#include "game/core/EventManager.h"
+#include "game/core/FEvent.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
 #include "game/core/launch/GameManager.h"
@@ -271,6 +273,89 @@ TEST_F(ClientFaults, EndedSessionLogsInAgainOnceAndResends) {
   ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(proxy().Count(NetConst::WECHAT_USER, "POST"), loginsNow + 1);
+  EXPECT_TRUE(RunUntil([&] { return NetErrorShown(); }, 5));
+}
+
+// Only a login's own answer decides it: a refusal of another request that arrives while the server
+// login is under way, at the start or while an ended session is renewed, is not the login's refusal.
+TEST_F(ClientFaults, ARefusalOfAnotherRequestDuringALoginDoesNotRefuseTheLogin) {
+  auto slowLogin = On("POST", NetConst::WECHAT_USER, {.kind = FaultKind::Delay, .ms = 800});
+  auto refused = On("GET", NetConst::ORDER_LISTS, {.kind = FaultKind::Refusal, .status = 4003, .message = "现在不行"});
+  // Armed by the test: the next warehouse request is answered as by a server that ended the session.
+  auto endSession = std::make_shared<std::atomic<bool>>(false);
+  auto ended = [endSession](const SeenRequest& r) -> std::optional<Fault> {
+    if (r.method != "GET" || r.path != NetConst::STORES_BAG || !endSession->exchange(false)) return std::nullopt;
+    return Fault{.kind = FaultKind::HttpStatus, .status = 401};
+  };
+  proxy().SetRule([=](const SeenRequest& r) -> std::optional<Fault> {
+    if (auto f = slowLogin(r)) return f;
+    if (auto f = ended(r)) return f;
+    return refused(r);
+  });
+  // Refusals heard while a login's answer is still out.
+  int refusalsDuringLogin = 0;
+  FEvent<int, std::string>::Callback heard([&](int status, const std::string&) {
+    if (status == 4003 && (NetDataManager::Instance()->SessionToken().empty() || SessionRenewal::Running()))
+      ++refusalsDuringLogin;
+  });
+  EventManager::OnNetProtocolError.AddEventListener(heard);
+  struct Unlisten {
+    FEvent<int, std::string>::Callback& cb;
+    ~Unlisten() { EventManager::OnNetProtocolError.RemoveListener(cb); }
+  } unlisten{heard};
+  auto loginBox = [&] { return BoxSays("登陆失败,请重试"); };
+
+  // At the start.
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(RunUntil([&] { return proxy().Count(NetConst::WECHAT_USER, "POST") == 1; }, 40));
+  net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
+  bool boxed = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        boxed = boxed || loginBox();
+        return hstest::InHomestead();
+      },
+      40));
+  EXPECT_GE(refusalsDuringLogin, 1) << "the refusal did not arrive while the login was under way";
+  EXPECT_FALSE(boxed) << "another request's refusal was taken for the login's";
+  EXPECT_EQ(proxy().Count(NetConst::WECHAT_USER, "POST"), 1);
+
+  // While an ended session is renewed.
+  ASSERT_TRUE(RunUntil([] { return !UIManager::Instance()->FindGroup("SplashPanel"); }, 20));
+  const int logins = proxy().Count(NetConst::WECHAT_USER, "POST");
+  const int refusalsBefore = refusalsDuringLogin;
+  int answers = 0, failures = 0;
+  *endSession = true;
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net,
+      NetTools::HttpGetConnectEx<StoreListResponse>(
+          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  ASSERT_TRUE(RunUntil([&] { return proxy().Count(NetConst::WECHAT_USER, "POST") > logins; }));
+  ASSERT_TRUE(SessionRenewal::Running());
+  net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
+  ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
+  EXPECT_GT(refusalsDuringLogin, refusalsBefore) << "the refusal did not arrive while the session was renewed";
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(proxy().Count(NetConst::WECHAT_USER, "POST"), logins + 1);
+  RunGameSeconds(1);
+  EXPECT_FALSE(NetErrorShown());
+
+  // The renewal's own refusal still fails it.
+  auto ownRefusal =
+      On("POST", NetConst::WECHAT_USER, {.kind = FaultKind::Refusal, .status = 4001, .message = "登录过期"});
+  proxy().SetRule([=](const SeenRequest& r) {
+    auto f = ended(r);
+    return f ? f : ownRefusal(r);
+  });
+  answers = failures = 0;
+  *endSession = true;
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net,
+      NetTools::HttpGetConnectEx<StoreListResponse>(
+          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
+  EXPECT_EQ(failures, 1);
   EXPECT_TRUE(RunUntil([&] { return NetErrorShown(); }, 5));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/CoroutineMgr.h"
 #include "game/core/Edition.h"
 #include "game/core/EventManager.h"
 #include "game/core/Scheduler.h"
@@ -12,7 +13,6 @@
 #include "game/core/StateMachine.h"
 #include "game/net/AppConfig.h"
 #include "game/net/HttpHeaders.h"
-#include "game/net/Net.h"
 #include "game/net/NetConst.h"
 #include "game/net/NetTools.h"
 #include "game/net/SessionRenewal.h"
@@ -51,6 +51,19 @@ void Box(std::string content, std::string title, std::string button, std::functi
 
 }  // namespace
 
+// The server login's answers: its own refusal decides the login (then goes on the bus like any
+// other), so a refusal of another request that arrives meanwhile is never taken for it.
+struct NetDataManager::LoginAnswerSink {
+  template <class T>
+  static void Broadcast(const T& record) {
+    NetBus::Broadcast(record);
+  }
+  static void ProtocolError(int status, const std::string& message) {
+    NetDataManager::Instance()->OnLoginRefused(status, message);
+    NetBus::ProtocolError(status, message);
+  }
+};
+
 void NetDataManager::Init() {
   HttpHeaders::Shared().FillDefaults(AppConfig::Get());
   SessionRenewal::SetRenewer([](std::function<void(bool)> done) { Instance()->RenewSession(std::move(done)); });
@@ -86,7 +99,7 @@ void NetDataManager::RenewSession(std::function<void(bool)> done) {
 
 void NetDataManager::SendRenewLogin() {
   FillLoginRequest();
-  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse>(
+  CoroutineMgr::Instance()->StartCoroutine(EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse, LoginAnswerSink>(
                                                                NetConst::WECHAT_USER, loginRequest,
                                                                [this](const LoginResponse& r) {
                                                                  if (r.access_token.empty()) {
@@ -109,10 +122,6 @@ void NetDataManager::FinishRenewal(bool ok) {
 }
 
 void NetDataManager::LoginRequset() {
-  if (!listening) {
-    listening = true;
-    EventManager::OnNetProtocolError.AddEventListener(this, &NetDataManager::OnLoginRefused);
-  }
   eng::Log::Message("游客登录");
   UIManager* ui = UIManager::Instance();
   ui->SetProgress(0.4f);
@@ -284,9 +293,10 @@ void NetDataManager::LOGIN() {
   for (const std::string& line : HttpHeaders::Shared().LogLines()) eng::Log::Message(line);
   FillLoginRequest();
   loginInFlight = true;
-  net::Post<LoginResponse>(
-      NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
-      [this](const std::string& error) { OnLoginFail(error); });
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpPostConnectEx<LoginResponse, LoginAnswerSink>(
+                          NetConst::WECHAT_USER, loginRequest, [this](const LoginResponse& r) { OnLoginResponse(r); },
+                          [this](const std::string& error) { OnLoginFail(error); }));
 }
 
 void NetDataManager::FillLoginRequest() {
@@ -320,7 +330,8 @@ void NetDataManager::OnLoginFail(const std::string& error) {
   OfferLoginRetry();
 }
 
-// A refusal of the server login is answered like a transport failure: the same retry box and count.
+// A refusal of the server login (a renewal's or the start's) is answered like a transport failure:
+// the same retry box and count, or the renewal's failure.
 void NetDataManager::OnLoginRefused(int status, const std::string& message) {
   if (renewDone) {
     eng::Log::Warning("服务器拒绝重新登录 " + std::to_string(status) + " " + message);

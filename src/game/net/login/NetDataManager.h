@@ -44,6 +44,7 @@ class NetDataManager : public SingletonTemplate<NetDataManager> {
   const std::string& SessionToken() const { return sessionToken; }
 
  private:
+  struct LoginAnswerSink;
   void Continue();
   void OfferLoginRetry();
   void OnLoginRefused(int status, const std::string& message);
@@ -56,6 +57,5 @@ class NetDataManager : public SingletonTemplate<NetDataManager> {
 
   std::string sessionToken;
   bool loginInFlight = false;
-  bool listening = false;
   int splashAdvTicket = 0;
 };
