@@ -32,7 +32,6 @@
 #include "game/core/StartupTimeline.h"
 #include "game/core/StateMachine.h"
 #include "game/core/launch/GameBoot.h"
-#include "game/core/launch/Launcher.h"
 #include "game/guide/GuideModule.h"
 #include "game/net/AppConfig.h"
 #include "game/scene/SceneModule.h"
@@ -191,9 +190,7 @@ int main(int argc, char** argv) {
   // Drawn after the UI: adverts cover the game.
   auto overlay = std::make_unique<eng::AdOverlay>(engine, eng::View::GetRenderer());
   // The phone's background notices; on desktop a minimised or hidden window counts too.
-  auto pauseWatch = std::make_unique<eng::PauseWatch>([](bool paused) {
-    if (Launcher::HasInstance()) Launcher::Instance()->OnApplicationPause(paused);
-  });
+  std::unique_ptr<eng::PauseWatch> pauseWatch = WatchPauses();
 
   long frame = 0;
   long gameFrames = 0;

@@ -4,8 +4,10 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PauseWatch.h"
 #include "engine/ui/UIComponents.h"
 #include "game/core/launch/LaunchComponents.h"
+#include "game/core/launch/Launcher.h"
 #include "game/net/NetTools.h"
 #include "game/ui/widgets/GameWidgets.h"
 
@@ -31,4 +33,10 @@ eng::SceneObject* StartGame(std::string* error, const char* scene) {
     node->SetSurviveSceneChange(true);
   }
   return root;
+}
+
+std::unique_ptr<eng::PauseWatch> WatchPauses() {
+  return std::make_unique<eng::PauseWatch>([](bool paused) {
+    if (Launcher::HasInstance()) Launcher::Instance()->OnApplicationPause(paused);
+  });
 }
