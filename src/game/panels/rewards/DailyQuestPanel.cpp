@@ -34,6 +34,8 @@ void SubTaskObj::InitData(const TaskInfo& row, const UserTaskData* entry) {
     const std::string& look = sprites[state == 0 ? 0 : 1];
     auto* image = collect_btn->Owner()->GetComponent<eng::Image>();
     if (image && !look.empty() && image->SpriteAddress() != look) image->LoadSprite(look);
+    if (const auto& outline = outlines[state == 0 ? 0 : 1]; outline && btnText_txt)
+      btnText_txt->outlineColor = *outline;
   }
   eng::SetText(btnText_txt, RewardTexts::TaskButtonText(state));
   if (state == 1) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Color.h"
 #include "game/config/ConfigTables.h"
 #include "game/net/Responses.h"
 #include "game/ui/BaseUI.h"
@@ -20,13 +21,14 @@ class UICircularScrollView;
 }  // namespace eng
 
 // One task of the list. The collect button's two looks (under way; claimable or claimed) come from
-// the cell's template data ("sprites").
+// the cell's template data ("sprites", and the caption outline that suits each, "outlines").
 class SubTaskObj : public eng::Component {
  public:
   eng::Ref<eng::Text> taskTitle_txt, taskDescribe_txt, btnText_txt, reward_txt;
   eng::Ref<eng::Button> collect_btn;
   eng::Ref<eng::Image> task_icon;
   std::string sprites[2];
+  std::optional<eng::Color> outlines[2];
   int taskId = 0;
 
   // `entry` is none before the server's list has arrived.

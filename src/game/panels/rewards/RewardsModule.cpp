@@ -38,11 +38,15 @@ void RegisterDaily() {
                    task_icon);
       },
       [](SubTaskObj& c, const nlohmann::json& d) {
-        // The collect button's two looks: under way, then claimable or claimed.
+        // The collect button's two looks: under way, then claimable or claimed; each with its caption's outline.
         auto it = d.find("sprites");
-        if (it == d.end() || !it->is_array()) return;
-        for (size_t i = 0; i < 2 && i < it->size(); ++i)
-          if ((*it)[i].is_string()) c.sprites[i] = (*it)[i].get<std::string>();
+        if (it != d.end() && it->is_array())
+          for (size_t i = 0; i < 2 && i < it->size(); ++i)
+            if ((*it)[i].is_string()) c.sprites[i] = (*it)[i].get<std::string>();
+        it = d.find("outlines");
+        if (it != d.end() && it->is_array())
+          for (size_t i = 0; i < 2 && i < it->size(); ++i)
+            if ((*it)[i].is_string()) c.outlines[i] = eng::Color::FromHex((*it)[i].get<std::string>());
       });
   RegisterPanelType<DailyQuestPanel, DailyQuestPanelCtrl>(
       "DailyQuestPanelCtrl", [](DailyQuestPanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {
