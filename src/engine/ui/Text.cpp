@@ -70,8 +70,8 @@ void Text::Draw(UIDrawContext& ctx) {
   LocalRect r = rt->Rect();
   TextStyle st = Style(scale);
   char buf[256];
-  std::snprintf(buf, sizeof buf, "|%s|%d|%d%d%d|%.3f|%d|%d|%d|%d|%08x|%d|%08x|%d", font.c_str(), st.pixelSize, wrap,
-                rich, bold, lineSpacing, static_cast<int>(alignment), static_cast<int>(std::lround(r.w * scale)),
+  std::snprintf(buf, sizeof buf, "|%s|%d|%d%d%d|%.3f|%d|%d|%d|%08x|%d|%08x|%d", font.c_str(), st.pixelSize, wrap, rich,
+                bold, lineSpacing, static_cast<int>(alignment), static_cast<int>(std::lround(r.w * scale)),
                 st.outlineWidth, st.color.R8() << 16 | st.color.G8() << 8 | st.color.B8(), st.shadowOffset,
                 outlineColor.R8() << 24 | outlineColor.G8() << 16 | outlineColor.B8() << 8 | outlineColor.A8(),
                 st.shadowColor.A8());
