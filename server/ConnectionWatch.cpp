@@ -1,7 +1,9 @@
 #include "server/ConnectionWatch.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -11,7 +13,9 @@ namespace {
 // The HTTP library hands its queue a task per accepted socket without the socket itself; the accept
 // below notes it on the accepting thread, which queues the task right after.
 thread_local int tAccepted = -1;
-thread_local int tServing = -1;
+// The watch and the connection this worker thread serves.
+thread_local hsrv::ConnectionWatch* tWatch = nullptr;
+thread_local uint64_t tServing = 0;
 std::atomic<int> gClosedByLimit{0};
 }  // namespace
 
@@ -25,24 +29,19 @@ extern "C" int accept(int fd, sockaddr* addr, socklen_t* len) {
 
 namespace hsrv {
 
-ConnectionWatch*& ConnectionWatch::Current() {
-  static ConnectionWatch* current = nullptr;
-  return current;
-}
-
 ConnectionWatch::ConnectionWatch(ConnectionLimits limits) : limits_(limits) {
-  Current() = this;
   for (int i = 0; i < limits_.threads; ++i) workers_.emplace_back([this] { Work(); });
   watcher_ = std::thread([this] { Watch(); });
 }
 
 ConnectionWatch::~ConnectionWatch() {
   if (!workers_.empty() || watcher_.joinable()) shutdown();
-  if (Current() == this) Current() = nullptr;
 }
 
 void ConnectionWatch::enqueue(std::function<void()> fn) {
-  Job job{tAccepted, std::move(fn)};
+  // Without a duplicate (out of descriptors) the connection runs unwatched rather than risking a
+  // shutdown of whoever gets its number next.
+  Job job{tAccepted >= 0 ? ::fcntl(tAccepted, F_DUPFD_CLOEXEC, 0) : -1, std::move(fn)};
   tAccepted = -1;
   {
     std::lock_guard lock(mutex_);
@@ -66,6 +65,7 @@ void ConnectionWatch::shutdown() {
 void ConnectionWatch::Work() {
   for (;;) {
     Job job;
+    uint64_t id = 0;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
@@ -80,33 +80,40 @@ void ConnectionWatch::Work() {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      if (job.fd >= 0) conns_[job.fd] = Conn{Phase::Reading, std::chrono::steady_clock::now()};
+      if (job.fd >= 0) {
+        id = ++nextId_;
+        conns_[id] = Conn{Phase::Reading, std::chrono::steady_clock::now(), false, job.fd};
+      }
     }
-    tServing = job.fd;
+    tWatch = this;
+    tServing = id;
     job.fn();
-    tServing = -1;
-    std::lock_guard lock(mutex_);
-    if (job.fd >= 0) conns_.erase(job.fd);
+    tServing = 0;
+    tWatch = nullptr;
+    if (id) {
+      std::lock_guard lock(mutex_);
+      conns_.erase(id);
+    }
+    if (job.fd >= 0) ::close(job.fd);
   }
 }
 
-void ConnectionWatch::Mark(Phase phase) {
-  if (tServing < 0) return;
+void ConnectionWatch::Mark(uint64_t id, Phase phase) {
   std::lock_guard lock(mutex_);
-  auto it = conns_.find(tServing);
+  auto it = conns_.find(id);
   if (it == conns_.end()) return;
   it->second.phase = phase;
   it->second.since = std::chrono::steady_clock::now();
 }
 
 void ConnectionWatch::OnHeadersRead(bool expectsBody) {
-  if (ConnectionWatch* w = Current()) w->Mark(expectsBody ? Phase::Body : Phase::Handling);
+  if (tWatch && tServing) tWatch->Mark(tServing, expectsBody ? Phase::Body : Phase::Handling);
 }
 void ConnectionWatch::OnBodyRead() {
-  if (ConnectionWatch* w = Current()) w->Mark(Phase::Handling);
+  if (tWatch && tServing) tWatch->Mark(tServing, Phase::Handling);
 }
 void ConnectionWatch::OnAnswered() {
-  if (ConnectionWatch* w = Current()) w->Mark(Phase::Idle);
+  if (tWatch && tServing) tWatch->Mark(tServing, Phase::Idle);
 }
 int ConnectionWatch::ClosedByLimit() { return gClosedByLimit.load(); }
 
@@ -119,7 +126,7 @@ void ConnectionWatch::Watch() {
     const bool stopping = stopping_;
     const auto now = steady_clock::now();
     const bool pressed = !jobs_.empty() || conns_.size() >= size_t(limits_.threads * (1 - limits_.reserveShare));
-    for (auto& [fd, c] : conns_) {
+    for (auto& [id, c] : conns_) {
       if (c.closed || c.phase == Phase::Handling) continue;
       double limit = 0;
       if (!stopping) {
@@ -128,7 +135,7 @@ void ConnectionWatch::Watch() {
                      : (pressed ? limits_.pressedRequestSeconds : limits_.requestSeconds);
       }
       if (duration<double>(now - c.since).count() < limit) continue;
-      ::shutdown(fd, SHUT_RDWR);
+      ::shutdown(c.fd, SHUT_RDWR);
       c.closed = true;
       if (!stopping) ++gClosedByLimit;
     }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -34,7 +35,8 @@ class ConnectionWatch final : public httplib::TaskQueue {
   void enqueue(std::function<void()> fn) override;
   void shutdown() override;
 
-  // Called on the worker thread that serves the connection.
+  // Called on the worker thread that serves the connection; each reaches the watch of that worker's
+  // own server, so a process may run several servers.
   static void OnHeadersRead(bool expectsBody);  // the request's headers are in
   static void OnBodyRead();                     // its body is in; our handler runs
   static void OnAnswered();                     // the answer is out; waiting for the next request
@@ -48,6 +50,10 @@ class ConnectionWatch final : public httplib::TaskQueue {
     Phase phase = Phase::Reading;
     std::chrono::steady_clock::time_point since;
     bool closed = false;
+    // A duplicate of the socket, held until the worker is done with it: the HTTP library closes its
+    // own descriptor first, and the number may then go to a new connection that the watch must not
+    // shut down.
+    int fd = -1;
   };
   struct Job {
     int fd = -1;
@@ -56,14 +62,14 @@ class ConnectionWatch final : public httplib::TaskQueue {
 
   void Work();
   void Watch();
-  void Mark(Phase phase);
-  static ConnectionWatch*& Current();
+  void Mark(uint64_t id, Phase phase);
 
   ConnectionLimits limits_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
-  std::map<int, Conn> conns_;  // by socket, while a worker serves it
+  std::map<uint64_t, Conn> conns_;  // while a worker serves it
+  uint64_t nextId_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
   std::thread watcher_;
