@@ -97,6 +97,8 @@ TEST_F(Courtyard, RowsShowEachFacilityItsLevelAndTheNextLevelsPrice) {
       EXPECT_EQ(row->title_txt->GetText(), c.titles[i]);
       EXPECT_EQ(row->coin_txt->GetText(), c.prices[i]);
       EXPECT_EQ(row->upgrade_btn->Owner()->ActiveSelf(), c.prices[i] != "已满级");
+      // The grey badge takes the button's place at the top level only, also once a row was at the top.
+      EXPECT_EQ(row->maxed_obj->ActiveSelf(), c.prices[i] == "已满级");
     }
   }
   UIManager::Instance()->CloseUI("YardMangePanel");

@@ -87,7 +87,7 @@ void RegisterWarehouse() {
 
 void RegisterCourtyard() {
   eng::RegisterBound<SubYardObj>("SubYardObj", [](SubYardObj& c, eng::Binder& b, const nlohmann::json& d) {
-    HS_BIND_IN(c, b, c.Owner(), d, icon_img, title_txt, des_txt, coin_txt, upgrade_btn);
+    HS_BIND_IN(c, b, c.Owner(), d, icon_img, title_txt, des_txt, coin_txt, upgrade_btn, maxed_obj);
   });
   RegisterPanelType<YardMangePanel, YardMangePanelCtrl>(
       "YardMangePanelCtrl", [](YardMangePanelCtrl& c, eng::Binder& b, const nlohmann::json& d) {

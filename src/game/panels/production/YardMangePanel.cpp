@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetHelpers.h"
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
@@ -52,7 +53,9 @@ void YardMangePanel::InitPanel(const CourtyardDataResponse* response) {
     if (i >= data.list.size()) continue;
     const auto& entry = data.list[i];
     const int cost = UpgradeCost(entry.sheshi_id);
-    if (entry.sheshi_level + 1 > kMaxLevel || cost < 0) {
+    const bool maxed = entry.sheshi_level + 1 > kMaxLevel || cost < 0;
+    eng::Show(row->maxed_obj, maxed);
+    if (maxed) {
       row->coin_txt->SetText("已满级");
       row->upgrade_btn->Owner()->SetActive(false);
     } else {

@@ -24,6 +24,7 @@ class SubYardObj : public eng::Component {
   eng::Ref<eng::Image> icon_img;
   eng::Ref<eng::Text> title_txt, des_txt, coin_txt;
   eng::Ref<eng::Button> upgrade_btn;
+  eng::Ref<eng::SceneObject> maxed_obj;  // stands in the button's place at the top level
 };
 
 class YardMangePanelCtrl : public UIControl {
