@@ -115,7 +115,11 @@ TEST_F(Toasts, EachRisesThreeHundredAndFadesOutInThreeSeconds) {
   tips->ShowCommonTips("种植了小麦");
   driver.Step(1);
   const float first = OnScreen().at(0).y;
-  driver.RunFor(1.5);
+  const float opaque = OnScreen().at(0).alpha;
+  // Still readable a second in: the fade takes most of its toll near the end.
+  driver.RunFor(1.0);
+  EXPECT_GT(OnScreen().at(0).alpha, 0.8f * opaque);
+  driver.RunFor(0.5);
   auto mid = OnScreen();
   ASSERT_EQ(mid.size(), 2u);
   EXPECT_GT(mid[0].y - first, 100);

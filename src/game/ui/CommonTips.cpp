@@ -91,8 +91,10 @@ void CommonTips::ShowOneTip() {
       },
       startY + kToastRise, kToastSeconds)
       ->Play();
-  if (auto* img = clone->GetComponent<eng::Image>()) uitween::FadeTo(img, 0, kToastSeconds)->Play();
-  if (label) uitween::FadeTo(label, 0, kToastSeconds)->Play();
+  // The fade starts slowly, so a toast stays readable for most of its rise and goes near its end.
+  if (auto* img = clone->GetComponent<eng::Image>())
+    uitween::FadeTo(img, 0, kToastSeconds)->SetEase(eng::Ease::InQuad)->Play();
+  if (label) uitween::FadeTo(label, 0, kToastSeconds)->SetEase(eng::Ease::InQuad)->Play();
   eng::Ref<eng::SceneObject> ref(clone);
   eng::Tween::Create(
       kToastSeconds, [] {}, [](float, float) {})
