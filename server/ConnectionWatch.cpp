@@ -117,6 +117,12 @@ void ConnectionWatch::OnAnswered() {
 }
 int ConnectionWatch::ClosedByLimit() { return gClosedByLimit.load(); }
 
+// A connection not picked up yet while workers are free is no shortage: on a busy machine a woken
+// worker can take a while to run, and counting that as pressure cut healthy clients off.
+bool ConnectionWatch::ShortOfWorkers(size_t serving, size_t waiting, const ConnectionLimits& limits) {
+  return serving + waiting >= size_t(limits.threads * (1 - limits.reserveShare));
+}
+
 // Closing the socket's both directions wakes the worker blocked on it; the HTTP library then ends
 // the connection and frees the worker.
 void ConnectionWatch::Watch() {
@@ -125,7 +131,7 @@ void ConnectionWatch::Watch() {
   for (;;) {
     const bool stopping = stopping_;
     const auto now = steady_clock::now();
-    const bool pressed = !jobs_.empty() || conns_.size() >= size_t(limits_.threads * (1 - limits_.reserveShare));
+    const bool pressed = ShortOfWorkers(conns_.size(), jobs_.size(), limits_);
     for (auto& [id, c] : conns_) {
       if (c.closed || c.phase == Phase::Handling) continue;
       double limit = 0;

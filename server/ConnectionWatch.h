@@ -43,6 +43,9 @@ class ConnectionWatch final : public httplib::TaskQueue {
 
   // Connections closed by a limit so far (for tests and the log).
   static int ClosedByLimit();
+  // Whether the shorter bounds apply: the connections being served and those waiting for a worker
+  // reach the share of workers kept back for new ones.
+  static bool ShortOfWorkers(size_t serving, size_t waiting, const ConnectionLimits& limits);
 
  private:
   enum class Phase { Reading, Body, Handling, Idle };

@@ -158,6 +158,29 @@ TEST(SlowClients, ANewPlayerIsServedWhileManySlowConnectionsHoldOn) {
   for (auto& t : slow) t.join();
 }
 
+// The shorter bounds are for a real shortage of workers. A connection that a free worker has not
+// picked up yet (a busy machine runs woken threads late) once cut every idle and handshaking client off.
+TEST(SlowClients, OnlyAShortageOfWorkersShortensTheBounds) {
+  struct Case {
+    int threads;
+    size_t serving, waiting;
+    bool short_;
+  } cases[] = {
+      {96, 5, 1, false},   // a game's few connections, one not picked up yet
+      {96, 0, 8, false},   // a burst of new connections, workers free
+      {96, 71, 0, false},  // just under the share kept back
+      {96, 72, 0, true},   // the share kept back is in use
+      {96, 40, 32, true},  // more waiting than the workers left outside the reserve
+      {32, 32, 38, true},  // every worker held, more queued
+  };
+  for (const Case& c : cases) {
+    hsrv::ConnectionLimits limits;
+    limits.threads = c.threads;
+    EXPECT_EQ(hsrv::ConnectionWatch::ShortOfWorkers(c.serving, c.waiting, limits), c.short_)
+        << c.threads << " threads, " << c.serving << " serving, " << c.waiting << " waiting";
+  }
+}
+
 TEST(SlowClients, AStopDoesNotWaitForIdleKeepAliveConnections) {
   auto server = std::make_unique<hstest::TestServer>();
   auto me = server->NewClient();
