@@ -139,7 +139,7 @@ class PlayerBot : public ::testing::Test {
     RunUntil([] { return ToastTexts().empty(); }, 5);
     eng::View::WaitForDecodes();
     Frames(20);
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d_", ++shotCount);
     std::string error;
     EXPECT_TRUE(eng::View::SaveScreenshot((shots / (number + name + ".png")).string(), &error)) << error;
@@ -337,7 +337,10 @@ class PlayerBot : public ::testing::Test {
     json before = Stored();
     const int crop = PlotItem(before, p);
     ASSERT_GT(crop, 0);
-    ASSERT_TRUE(RunUntil([&] { return BubbleShown(p) && Caption(p) == "收获"; }, 10)) << "no harvest bubble";
+    // The client counts growth down in game seconds, so after a jump of the server's clock it still
+    // needs up to the crop's growing time of game time: half-second frames give it that whatever the
+    // machine's speed.
+    ASSERT_TRUE(RunUntil([&] { return BubbleShown(p) && Caption(p) == "收获"; }, 60, 0.5)) << "no harvest bubble";
     ASSERT_TRUE(Tap(Bubble(p)));
     ASSERT_TRUE(RunUntil([&] { return PlotItem(Stored(), p) == 0; }, 10)) << "harvest not stored";
     const json after = Stored();

@@ -172,13 +172,27 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
     EXPECT_EQ(buy->parameter.id, locked);
     EXPECT_EQ(buy->mCtrl->buy_txt->GetText(), std::to_string(price) + "解锁");
     Shot("plant_list_unlock");
-    const json s = Stored();
-    const int64_t coins = s["copper_coin"];
+    // The shortage is reckoned from the balance the client holds when the offer opens. A customer's
+    // payment can be stored at the server and still be on its way to the client, so the bot first
+    // waits for the two to agree and brackets the balance the offer saw by the one before the tap
+    // and the one after the offer showed (equal unless a payment landed in between).
+    ASSERT_TRUE(RunUntil([&] { return GameManager::Instance()->UserData->copper_coin == Stored()["copper_coin"]; }, 15))
+        << "the client's coins never matched the server's";
+    const int64_t coins = GameManager::Instance()->UserData->copper_coin;
     ASSERT_TRUE(Tap(buy->mCtrl->buy_btn));
     if (coins < price) {
       auto* shortage = WaitShown<CoinNotEnoughPanel>();
       ASSERT_NE(shortage, nullptr) << "no coin shortage offer";
-      EXPECT_EQ(shortage->mCtrl->gap_txt->GetText(), "还差" + std::to_string(price - coins));
+      const int64_t coinsAfter = GameManager::Instance()->UserData->copper_coin;
+      const std::string gap = shortage->mCtrl->gap_txt->GetText();
+      if (coinsAfter == coins) {
+        EXPECT_EQ(gap, "还差" + std::to_string(price - coins));
+      } else {
+        ASSERT_EQ(gap.rfind("还差", 0), 0u) << gap;
+        const int64_t shown = std::stoll(gap.substr(std::string("还差").size()));
+        EXPECT_GE(shown, price - std::max(coins, coinsAfter)) << gap;
+        EXPECT_LE(shown, price - std::min(coins, coinsAfter)) << gap;
+      }
       Shot("coin_not_enough");
       ASSERT_TRUE(Tap(shortage->mCtrl->confirm_btn));
       ASSERT_TRUE(WaitClosed<CoinNotEnoughPanel>(15));

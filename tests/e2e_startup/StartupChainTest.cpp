@@ -165,10 +165,17 @@ class StartupChain : public ::testing::Test {
 
   // The server's host name cannot be resolved: the probe's panel comes within 5 seconds, over
   // whatever the start-up shows; both its buttons close it and it comes back while the name fails.
+  // The start-up's own failure (its tables cannot be fetched) opens the reload box; the probe checks
+  // a name that resolves until that box is up, so that its panel opens above the box. Otherwise
+  // which of the two came last (and takes the taps) would depend on which lookup failed first.
   void ExpectNetErrorPanelComesBack(const std::string& shot) {
     UnresolvableServer unresolvable;
+    NetCheckManager::urlOverride = TheWorld().server.Host();
     std::string error;
     ASSERT_NE(StartGame(&error), nullptr) << error;
+    ASSERT_TRUE(RunUntil([&] { return BoxSays("游戏错误,请联系客服"); })) << "no reload box";
+    EXPECT_EQ(NetError(), nullptr);
+    NetCheckManager::urlOverride.clear();  // the probe checks the unresolvable server again
     ASSERT_TRUE(RunUntil([&] { return NetError() != nullptr; })) << "no network error panel";
     Settle();
     ASSERT_NE(NetError()->mCtrl, nullptr);
