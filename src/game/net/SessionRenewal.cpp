@@ -6,6 +6,7 @@ namespace {
 struct Shared {
   SessionRenewal::Renewer renewer;
   std::shared_ptr<SessionRenewal::State> running;
+  bool held = false;
 };
 Shared& S() {
   static Shared s;
@@ -16,11 +17,12 @@ Shared& S() {
 void SessionRenewal::SetRenewer(Renewer renewer) { S().renewer = std::move(renewer); }
 bool SessionRenewal::Available() { return bool(S().renewer); }
 bool SessionRenewal::Running() { return S().running != nullptr; }
+void SessionRenewal::Hold(bool held) { S().held = held; }
 
 std::shared_ptr<const SessionRenewal::State> SessionRenewal::Join() {
   if (S().running) return S().running;
   auto state = std::make_shared<State>();
-  if (!S().renewer) {
+  if (!S().renewer || S().held) {
     state->done = true;
     return state;
   }

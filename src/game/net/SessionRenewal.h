@@ -16,6 +16,9 @@ class SessionRenewal {
     bool done = false;
     bool ok = false;
   };
+  // While held, an ended session is not renewed: Join answers "not renewed" at once. Held while the
+  // player's account is being deleted, where a new login would bring the deleted player back.
+  static void Hold(bool held);
   // Starts a renewal, or joins the one under way.
   static std::shared_ptr<const State> Join();
   static bool Running();

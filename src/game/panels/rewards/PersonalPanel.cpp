@@ -11,6 +11,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/StringUtil.h"
 #include "game/core/launch/Launcher.h"
+#include "game/net/SessionRenewal.h"
 #include "game/sdk/NorvRNative.h"
 #include "game/sdk/PageCallBacks.h"
 #include "game/sdk/SdkLocalCacal.h"
@@ -67,9 +68,12 @@ void PersonalPanel::Init(UIControl* ctrl, UIParameterPtr param) {
     CUserInformationLogoutClick click;
     click.user_information_logout_click_time = StringUtil::GetTimeStampSecond();
     SdkReport::Track(TaAConst::USER_INFORMATION_LOGOUT_CLICK, click);
-    // Once the SDK has deleted the account there is nothing left to play: the game ends.
-    NorvRNative::Instance()->cancleAccount(
-        std::make_shared<CancleAccountCompleteCallBack>([] { eng::Platform::Quit(); }, nullptr));
+    // Once the SDK has deleted the account there is nothing left to play: the game ends. Until it
+    // answers, a session the server ends is not renewed: the SDK deletes the player at the server
+    // before it forgets the login, and a new login in between would create the player again.
+    SessionRenewal::Hold(true);
+    NorvRNative::Instance()->cancleAccount(std::make_shared<CancleAccountCompleteCallBack>(
+        [] { eng::Platform::Quit(); }, [] { SessionRenewal::Hold(false); }));
   });
   mCtrl->help_btn->onClick.AddListener([] {
     Logged([](auto ok, auto fail) { NorvRNative::Instance()->help(std::make_shared<HelpCompleteCallBack>(ok, fail)); });
