@@ -39,6 +39,7 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
 #include "support/HeadlessGame.h"
+#include "support/LeaveAfterTests.h"
 #include "support/LocalServerFixture.h"
 
 namespace fs = std::filesystem;
@@ -62,10 +63,17 @@ struct World {
   std::string Events() const { return server.StandInEvents(); }
 };
 
+World* gWorld = nullptr;
 World& TheWorld() {
-  static World w;
-  return w;
+  if (!gWorld) gWorld = new World();
+  return *gWorld;
 }
+
+// The VM's threads outlive static destruction (the VM's own statics go with it): once the tests are
+// done, stop the server, then leave.
+::testing::Environment* const kLeaveAfterTests = ::testing::AddGlobalTestEnvironment(new hstest::LeaveAfterTests([] {
+  if (gWorld) gWorld->server.Stop();
+}));
 
 void StandIn(const std::string& key, const std::string& value) { StandInSet(key, value); }
 

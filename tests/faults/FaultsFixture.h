@@ -33,6 +33,7 @@
 #include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIManager.h"
 #include "support/HeadlessGame.h"
+#include "support/LeaveAfterTests.h"
 #include "support/LocalServerFixture.h"
 
 namespace hstest {
@@ -49,10 +50,19 @@ struct World {
   }
 };
 
+inline World* gWorld = nullptr;
 inline World& TheWorld() {
-  static World w;
-  return w;
+  if (!gWorld) gWorld = new World();
+  return *gWorld;
 }
+
+// The VM's threads outlive static destruction (the VM's own statics go with it): once the tests are
+// done, stop the proxy and the server, then leave.
+inline ::testing::Environment* const kLeaveAfterTests = ::testing::AddGlobalTestEnvironment(new LeaveAfterTests([] {
+  if (!gWorld) return;
+  gWorld->proxy.reset();
+  gWorld->server.Stop();
+}));
 
 inline int StateId() {
   IState* s = StateMachine::Instance()->CurrentState();

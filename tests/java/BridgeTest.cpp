@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../support/LeaveAfterTests.h"
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaProxy.h"
@@ -37,6 +38,8 @@ class JvmEnvironment : public ::testing::Environment {
   }
 };
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+// The VM's threads outlive static destruction (the VM's own statics go with it): leave once done.
+const auto* const kLeave = ::testing::AddGlobalTestEnvironment(new hstest::LeaveAfterTests(nullptr));
 
 JavaClass Probe() { return JavaClass("com.homestead.standin.Probe"); }
 
