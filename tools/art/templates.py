@@ -259,8 +259,9 @@ def main_panel_art():
                         [image("UI/bubble.png"), {"type": "ButtonEx"}], [
             ui(f"plantimg_{i + 1}", {"anchor": "center", "size": [64, 64], "pos": [0, 20]},
                [image("Icon/icon_chutou.png", raycastTarget=False)]),
-            ui(f"bubble_txt_{i + 1}", {"anchor": "center", "size": [110, 36], "pos": [0, -24]},
-               [text("播种", 24, "Title", "#7A3A12")])], active=False))
+            # The caption sits low in the bubble with a white rim, so it reads where the tool's handle reaches it.
+            ui(f"bubble_txt_{i + 1}", {"anchor": "center", "size": [110, 36], "pos": [0, -30]},
+               [text("播种", 24, "Title", "#7A3A12", outline=(3, "#FFFFFF"))])], active=False))
         plots.append(ui(f"cdslider_{i + 1}", {"anchor": "center", "size": [130, 20]},
                         [image("UI/bar_track_s.png", True), {"type": "Slider", "value": 0, "fill": f"cdfill_{i + 1}"}], [
             ui(f"cdfill_{i + 1}", {"anchor": "stretch"}, [image("UI/bar_fill_s.png", True)]),
