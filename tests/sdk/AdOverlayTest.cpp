@@ -197,6 +197,65 @@ TEST_F(Overlay, WeChatConsentLinksOnlyWhenThePlayerAllowsIt) {
   EXPECT_FALSE(overlay->IsShowing());
 }
 
+// An advert shows its own picture; a banner keeps its shape inside a taller area and leaves the
+// rest of it to the game.
+TEST_F(Overlay, AdvertsShowTheirOwnPicturesInTheirShape) {
+  auto pixel = [&](int x, int y) {
+    SDL_Surface* s = renderer->Snapshot();
+    EXPECT_NE(s, nullptr);
+    if (!s) return SDL_Color{};
+    SDL_Color c{};
+    SDL_GetRGB(static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &c.r, &c.g, &c.b);
+    SDL_FreeSurface(s);
+    return c;
+  };
+  auto near = [](SDL_Color c, int r, int g, int b) {
+    return std::abs(c.r - r) <= 12 && std::abs(c.g - g) <= 12 && std::abs(c.b - b) <= 12;
+  };
+  struct Probe {
+    const char* what;
+    int x, y;
+    int r, g, b;  // the picture's pixel there, or the game's background
+  };
+
+  AdService::Instance()->LoadAndShow(
+      EAdType::Interstitial, AdParamBuilder().SetAdId("p0000000000i41").SetAdType("3"),
+      [&](bool ok) { events.push_back(ok ? "shown" : "failed"); }, nullptr, [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  Seconds(0.2);
+  // The 600 x 750 card, centred on the 750 x 1624 screen: its picture's pixel (40, 700).
+  const SDL_Color card = pixel(75 + 40, 437 + 700);
+  EXPECT_TRUE(near(card, 255, 199, 114)) << int(card.r) << "," << int(card.g) << "," << int(card.b);
+  TapClose();
+  ASSERT_TRUE(Frames([&] { return events.size() >= 2; }));
+
+  events.clear();
+  bool loaded = false;
+  AdService::Instance()->Load(
+      EAdType::Feed, AdParamBuilder().SetAdId("p0000000000f41").SetAdType("2").SetViewSize({0, 1000, 750, 400}),
+      [&](bool b) { loaded = b; }, false);
+  ASSERT_TRUE(Frames([&] { return loaded; }));
+  AdService::Instance()->Show(
+      "p0000000000f41", false, nullptr, [&] { events.push_back("shown"); }, nullptr,
+      [&] { events.push_back("close"); });
+  ASSERT_TRUE(Frames([&] { return !events.empty(); }));
+  Seconds(0.2);
+  Screenshot("ad_feed_tall_area.png");
+  // The 750 x 200 banner sits in the middle of the 400 tall area.
+  for (const Probe& p :
+       {Probe{"banner", 460, 1100 + 30, 255, 245, 221}, Probe{"above the banner", 460, 1030, 140, 199, 115},
+        Probe{"below the banner", 460, 1370, 140, 199, 115}}) {
+    const SDL_Color c = pixel(p.x, p.y);
+    EXPECT_TRUE(near(c, p.r, p.g, p.b)) << p.what << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+  auto close = overlay->CloseButton();
+  ASSERT_TRUE(close);
+  EXPECT_GE(close->y, 1100);
+  EXPECT_LE(close->y + close->h, 1300) << "the close button sits on the banner";
+  AdService::Instance()->CloseFeedAd("p0000000000f41");
+  ASSERT_TRUE(Frames([&] { return !overlay->IsShowing(); }));
+}
+
 // A page and a video's close button keep their share of the screen on a wider phone, as the game's
 // own panels do, instead of shrinking to their pixel size at 750 wide.
 TEST_F(Overlay, PagesAndButtonsGrowWithTheScreen) {
