@@ -1,6 +1,7 @@
 // The clock-in and daily quest panels in the running game: what they show before and after the
 // server's answer, claims against the server, and a claim that fails or is refused.
 #include "../production/GameWorld.h"
+#include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UICircularScrollView.h"
@@ -159,9 +160,11 @@ TEST_F(DailyPanels, TaskCellsShowProgressStateAndReportOnEveryRedraw) {
     const char* caption;
     bool interactable;
     const char* sprite;
-  } cases[] = {{2, "收获作物(4/10)", "去完成", true, "SquareBg/btn_lan.png"},
-               {3, "种植作物(10/10)", "立即领取", true, "SquareBg/btn_jianbianhuang.png"},
-               {4, "完成订单(2/2)", "明日再来", false, "SquareBg/btn_jianbianhuang.png"}};
+    const char* outline;  // the caption's outline suits the button's colour
+  } cases[] = {{2, "收获作物(4/10)", "去完成", true, "SquareBg/btn_lan.png", "#1F5FA0"},
+               {3, "种植作物(10/10)", "立即领取", true, "SquareBg/btn_jianbianhuang.png", "#9A5A12"},
+               {4, "完成订单(2/2)", "明日再来", false, "SquareBg/btn_jianbianhuang.png", "#9A5A12"}};
+  const SDL_FRect view = eng::ScreenRectOf(eng::RectOf(list->Owner()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     auto* cell = CellAt<SubTaskObj>(list, c.position);
@@ -171,6 +174,12 @@ TEST_F(DailyPanels, TaskCellsShowProgressStateAndReportOnEveryRedraw) {
     EXPECT_EQ(cell->collect_btn->IsInteractable(), c.interactable);
     EXPECT_EQ(cell->collect_btn->Owner()->GetComponent<eng::Image>()->SpriteAddress(), c.sprite);
     EXPECT_EQ(cell->reward_txt->GetText().rfind("<sprite name=hongbao>", 0), 0u);
+    const eng::Color want = eng::Color::FromHex(c.outline).value();
+    const eng::Color got = cell->btnText_txt->outlineColor;
+    EXPECT_EQ(std::tuple(got.R8(), got.G8(), got.B8()), std::tuple(want.R8(), want.G8(), want.B8())) << c.outline;
+    // The cell sits in the middle of its list.
+    const SDL_FRect r = eng::ScreenRectOf(eng::RectOf(cell->Owner()));
+    EXPECT_NEAR(r.x + r.w / 2, view.x + view.w / 2, 2);
   }
   // A task of one step shows no count.
   auto* cell = CellAt<SubTaskObj>(list, 2);
