@@ -11,6 +11,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/java/SanitizerNotes.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/View.h"
 #include "game/core/EventManager.h"

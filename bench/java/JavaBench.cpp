@@ -12,6 +12,7 @@
 #include "engine/java/DesktopJvm.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaProxy.h"
+#include "engine/java/SanitizerNotes.h"
 #include "game/sdk/SdkTasks.h"
 
 namespace {
