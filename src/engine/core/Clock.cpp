@@ -12,7 +12,7 @@ class StillClock : public Clock {
  protected:
   double NextFrameDelta() override { return 0; }
 };
-Clock* gCurrent = nullptr;
+Clock* gCurrentClock = nullptr;
 }  // namespace
 
 void Clock::Tick() {
@@ -25,10 +25,10 @@ void Clock::Tick() {
 
 Clock& Clock::Current() {
   static StillClock still;
-  return gCurrent ? *gCurrent : still;
+  return gCurrentClock ? *gCurrentClock : still;
 }
 
-void Clock::SetCurrent(Clock* clock) { gCurrent = clock; }
+void Clock::SetCurrent(Clock* clock) { gCurrentClock = clock; }
 
 RealClock::RealClock(double maxDelta) : start_(Steady::now()), last_(start_), maxDelta_(maxDelta) {}
 

@@ -8,7 +8,7 @@
 
 namespace eng {
 namespace {
-Engine* gCurrent = nullptr;
+Engine* gCurrentEngine = nullptr;
 }
 
 const char* PhaseName(Phase phase) {
@@ -17,8 +17,8 @@ const char* PhaseName(Phase phase) {
   return phase < Phase::Count ? names[size_t(phase)] : "?";
 }
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previous_(gCurrent) {
-  gCurrent = this;
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previous_(gCurrentEngine) {
+  gCurrentEngine = this;
   Clock::SetCurrent(clock_.get());
   Scene::SetCurrent(&scene_);
   TaskScheduler::SetCurrent(&tasks_);
@@ -32,13 +32,13 @@ Engine::~Engine() {
   // scene and tasks rather than another's; whatever it starts is stopped before the scheduler goes.
   scene_.Clear();
   tasks_.StopAll();
-  gCurrent = previous_;
+  gCurrentEngine = previous_;
   Clock::SetCurrent(previous_ ? &previous_->GetClock() : nullptr);
   Scene::SetCurrent(previous_ ? &previous_->GetScene() : nullptr);
   TaskScheduler::SetCurrent(previous_ ? &previous_->Tasks() : nullptr);
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() { return gCurrentEngine; }
 
 Engine::HookId Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {
   HookId id = nextHook_++;

@@ -4,15 +4,15 @@
 
 namespace eng {
 namespace {
-Scene* gCurrent = nullptr;
+Scene* gCurrentScene = nullptr;
 }
 
 Scene& Scene::Current() {
   static Scene fallback;
-  return gCurrent ? *gCurrent : fallback;
+  return gCurrentScene ? *gCurrentScene : fallback;
 }
 
-void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
+void Scene::SetCurrent(Scene* scene) { gCurrentScene = scene; }
 
 Scene::~Scene() { Clear(); }
 

@@ -9,7 +9,7 @@
 
 namespace eng {
 namespace {
-TaskScheduler* gCurrent = nullptr;
+TaskScheduler* gCurrentScheduler = nullptr;
 
 TaskRecord* RecordOf(Task::Handle h) {
   TaskRecord* r = h.promise().record;
@@ -144,8 +144,8 @@ void TaskHandle::Stop() {
 
 // ---- TaskScheduler ----
 
-TaskScheduler* TaskScheduler::Current() { return gCurrent; }
-void TaskScheduler::SetCurrent(TaskScheduler* s) { gCurrent = s; }
+TaskScheduler* TaskScheduler::Current() { return gCurrentScheduler; }
+void TaskScheduler::SetCurrent(TaskScheduler* s) { gCurrentScheduler = s; }
 
 TaskScheduler::~TaskScheduler() {
   StopAll();

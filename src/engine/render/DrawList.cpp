@@ -29,13 +29,13 @@ SDL_Rect Cover(float x0, float y0, float x1, float y1) {
   return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
+}  // namespace
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect out{0, 0, 0, 0};
   if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
   return out;
 }
-
-}  // namespace
 
 void DrawList::Begin(int width, int height) {
   width_ = width;

@@ -9,6 +9,9 @@
 
 namespace eng {
 
+// The overlap of two rectangles; empty (all zero) when they do not meet.
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b);
+
 // One drawing call of a frame, as the renderer will paint it.
 struct DrawCommand {
   enum class Kind : uint8_t { Clear, Copy, Fill, Geometry };

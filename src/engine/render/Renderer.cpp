@@ -14,12 +14,6 @@ namespace {
 
 SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
-SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{0, 0, 0, 0};
-  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-  return out;
-}
-
 // A window that fits the desktop with the phone's aspect, leaving room for the title bar.
 void FitWindow(int emuW, int emuH, int* w, int* h) {
   SDL_Rect usable{0, 0, 1280, 800};

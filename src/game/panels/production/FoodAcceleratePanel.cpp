@@ -18,8 +18,8 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kVideoAd = 16;
-constexpr int kFeedAd = 21;
+constexpr int kFoodSpeedUpVideoAd = 16;
+constexpr int kFoodSpeedUpFeedAd = 21;
 }  // namespace
 
 void FoodAcceleratePanel::Init(UIControl* ctrl, UIParameterPtr) {
@@ -30,7 +30,7 @@ void FoodAcceleratePanel::Init(UIControl* ctrl, UIParameterPtr) {
                              }));
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->confirm_btn->onClick.AddListener([this] { SpeedUp(); });
-  Global::LoadAndShowFeedAd(kFeedAd, kPanelName);
+  Global::LoadAndShowFeedAd(kFoodSpeedUpFeedAd, kPanelName);
 }
 
 void FoodAcceleratePanel::SpeedUp() {
@@ -40,7 +40,7 @@ void FoodAcceleratePanel::SpeedUp() {
     return;
   }
   production::WatchForReward(
-      *this, kVideoAd, [this] { WatchVideoSucessCallBack(); }, [] { RequestSpeedUp(nullptr); });
+      *this, kFoodSpeedUpVideoAd, [this] { WatchVideoSucessCallBack(); }, [] { RequestSpeedUp(nullptr); });
 }
 
 void FoodAcceleratePanel::WatchVideoSucessCallBack() {
@@ -78,4 +78,4 @@ void FoodAcceleratePanel::RequestSpeedUp(std::function<void()> done, bool report
   });
 }
 
-void FoodAcceleratePanel::OnExit() { Global::CloseFeedAd(kFeedAd); }
+void FoodAcceleratePanel::OnExit() { Global::CloseFeedAd(kFoodSpeedUpFeedAd); }

@@ -17,8 +17,8 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kVideoAd = 17;
-constexpr int kFeedAd = 21;
+constexpr int kNotEnoughVideoAd = 17;
+constexpr int kNotEnoughFeedAd = 21;
 constexpr int kFirstDishId = 30000;
 
 std::string ItemName(const CItemConfig& items, int id) {
@@ -46,9 +46,9 @@ void NotEnoughPanel::Init(UIControl* ctrl, UIParameterPtr param) {
   const int foodId = parameter.foodData.food_id;
   mCtrl->makeNow_btn->onClick.AddListener([this, foodId] {
     production::WatchForReward(
-        *this, kVideoAd, [this] { MakeNowCallBack(); }, [foodId] { RequestMakeNow(foodId, nullptr); });
+        *this, kNotEnoughVideoAd, [this] { MakeNowCallBack(); }, [foodId] { RequestMakeNow(foodId, nullptr); });
   });
-  Global::LoadAndShowFeedAd(kFeedAd, kPanelName);
+  Global::LoadAndShowFeedAd(kNotEnoughFeedAd, kPanelName);
   RefreshWhiteState();
 }
 
@@ -93,4 +93,4 @@ void NotEnoughPanel::RefreshWhiteState() {
 
 void NotEnoughPanel::CloseUI() { UIManager::Instance()->CloseUI(kPanelName); }
 
-void NotEnoughPanel::OnExit() { Global::CloseFeedAd(kFeedAd); }
+void NotEnoughPanel::OnExit() { Global::CloseFeedAd(kNotEnoughFeedAd); }

@@ -16,7 +16,7 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kFeedAd = 20;  // shown by the main panel together with this panel
+constexpr int kOrderCompleteFeedAd = 20;  // shown by the main panel together with this panel
 }
 
 void OrderCompletePanelCtrl::Init(BaseUI* baseui) {
@@ -54,4 +54,4 @@ void OrderCompletePanel::CloseClick() {
   UIManager::Instance()->CloseUI(kPanelName);
 }
 
-void OrderCompletePanel::OnExit() { Global::CloseFeedAd(kFeedAd); }
+void OrderCompletePanel::OnExit() { Global::CloseFeedAd(kOrderCompleteFeedAd); }

@@ -16,7 +16,7 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kFeedAd = 21;
+constexpr int kPlantSpeedUpFeedAd = 21;
 }
 
 void PlantAcceleratePanel::Init(UIControl* ctrl, UIParameterPtr param) {
@@ -28,7 +28,7 @@ void PlantAcceleratePanel::Init(UIControl* ctrl, UIParameterPtr param) {
                              }));
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->confirm_btn->onClick.AddListener([this] { SpeedUp(); });
-  Global::LoadAndShowFeedAd(kFeedAd, kPanelName);
+  Global::LoadAndShowFeedAd(kPlantSpeedUpFeedAd, kPanelName);
 }
 
 void PlantAcceleratePanel::SpeedUp() {
@@ -88,4 +88,4 @@ void PlantAcceleratePanel::RequestSpeedUp(int cropid, std::function<void()> done
   });
 }
 
-void PlantAcceleratePanel::OnExit() { Global::CloseFeedAd(kFeedAd); }
+void PlantAcceleratePanel::OnExit() { Global::CloseFeedAd(kPlantSpeedUpFeedAd); }

@@ -11,7 +11,7 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr int kVideoAd = 15;
+constexpr int kUnlockCookerVideoAd = 15;
 }
 
 void UnlockCookerPanel::Init(UIControl* ctrl, UIParameterPtr) {
@@ -21,7 +21,7 @@ void UnlockCookerPanel::Init(UIControl* ctrl, UIParameterPtr) {
   mCtrl->confirm_btn->onClick.AddListener([this] {
     if (isWaiting) return;
     production::WatchForReward(
-        *this, kVideoAd, [this] { WatchVideoSucessCallBack(); }, [] { RequestUnlock(nullptr); });
+        *this, kUnlockCookerVideoAd, [this] { WatchVideoSucessCallBack(); }, [] { RequestUnlock(nullptr); });
   });
 }
 
