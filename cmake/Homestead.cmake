@@ -30,9 +30,10 @@ function(hs_target_defaults target)
     HS_DEV_TOOLS=$<BOOL:${HS_DEV_TOOLS}>)
 endfunction()
 
-# Test sources compile a few to one translation unit: the test framework, JSON and the engine's
-# headers are then parsed and instantiated once a batch instead of once a file.
-option(HS_UNITY_BUILD "Compile test sources in batches (unity build)" ON)
+# Sources compile four to one translation unit: the test framework, JSON and the engine's headers
+# are then parsed and instantiated once a batch instead of once a file, which halves a cold build.
+# Names at file scope (anonymous namespace, static) must therefore be unique within a library.
+option(HS_UNITY_BUILD "Compile each library's and test's sources in batches (unity build)" ON)
 function(hs_unity target)
   if(HS_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
