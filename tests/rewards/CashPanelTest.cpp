@@ -14,7 +14,7 @@ namespace {
 
 using hstest::Click;
 
-CashRewardData Option(int id, int num, int restrict, int times = 1, double value = 0.3) {
+CashRewardData CashOption(int id, int num, int restrict, int times = 1, double value = 0.3) {
   CashRewardData d;
   d.paycash_id = id;
   d.paycash_value = value;
@@ -108,7 +108,7 @@ TEST_F(CashPanelTest, AnUnmetConditionShowsItsProgressAndTheTipsPanel) {
   CashPanel* p = Open();
   ASSERT_NE(p, nullptr);
   CashRewardResponse r;
-  r.list = {Option(103, 2, 5), Option(90001, 5000, 5000)};
+  r.list = {CashOption(103, 2, 5), CashOption(90001, 5000, 5000)};
   Show(p, r);
   EXPECT_EQ(Text(p->mCtrl->hongbaosldr_txt), "2/5");
   EXPECT_FLOAT_EQ(p->mCtrl->hongbao_sldr->Value(), 0.4f);
@@ -132,9 +132,9 @@ TEST_F(CashPanelTest, NoUsesLeftOrAReviewUnderWayShowsUnderReview) {
     const char* name;
     CashRewardData option;
     bool auditing;
-  } cases[] = {{"no uses left", Option(101, 3, 3, 0), false},
-               {"a review under way", Option(101, 3, 3, 1), true},
-               {"a review under way, yuanbao", Option(90001, 5000, 5000, 1), true}};
+  } cases[] = {{"no uses left", CashOption(101, 3, 3, 0), false},
+               {"a review under way", CashOption(101, 3, 3, 1), true},
+               {"a review under way, yuanbao", CashOption(90001, 5000, 5000, 1), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CashRewardResponse r;
@@ -155,7 +155,7 @@ TEST_F(CashPanelTest, TheFirstPressWithoutWeChatOnlyLinks) {
   CashPanel* p = Open();
   ASSERT_NE(p, nullptr);
   CashRewardResponse r;
-  r.list = {Option(101, 3, 3)};
+  r.list = {CashOption(101, 3, 3)};
   Show(p, r);
   const int logins = w.CallCount("vchatLogin"), withdrawals = w.CallCount("vchatWithdrawal");
   ASSERT_TRUE(Click(p->mCtrl->tixian_btn.Get()));
@@ -212,7 +212,7 @@ TEST_F(CashPanelTest, EverySuccessClosesThePanelAndReportsWhatWasTaken) {
     CashPanel* p = Open();
     ASSERT_NE(p, nullptr);
     CashRewardResponse r;
-    r.list = {Option(c.option, 1, 1)};
+    r.list = {CashOption(c.option, 1, 1)};
     Show(p, r);
     if (c.option >= 90000) Cells(p, 2)[0]->toggle->SetIsOn(true);
     const size_t drops = w.EventLines({"pay_cash_"});
@@ -242,7 +242,7 @@ TEST_F(CashPanelTest, OnlyTheFirstFailureOnADeviceSendsTheFirstFailureEvent) {
     CashPanel* p = Open();
     ASSERT_NE(p, nullptr);
     CashRewardResponse r;
-    r.list = {Option(101, 3, 3, 1, 0.3)};
+    r.list = {CashOption(101, 3, 3, 1, 0.3)};
     Show(p, r);
     const size_t results = w.EventLines({"withdrawal_result", R"("result":1)", R"("amount":"3000")"});
     ASSERT_TRUE(Click(p->mCtrl->tixian_btn.Get()));
