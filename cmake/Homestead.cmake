@@ -67,6 +67,8 @@ function(hs_test name)
   add_executable(${name} ${srcs})
   hs_target_defaults(${name})
   hs_unity(${name})
+  # The test bodies only drive the optimised libraries; at -O1 they compile a fifth faster.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   target_link_libraries(${name} PRIVATE ${A_DEPS} eng_testing GTest::gmock GTest::gtest_main)
   set(env "")
   if(HS_SANITIZE MATCHES "thread")
