@@ -176,6 +176,32 @@ TEST_F(NetToolsTasks, RefusalRaisesTheProtocolErrorOnly) {
   EXPECT_EQ(calls, 0);
 }
 
+// Only the refused request hears its refusal, ahead of the sink; an answer or a failure never
+// reaches the refusal callback.
+TEST_F(NetToolsTasks, TheRequestsOwnRefusalReachesItBeforeTheSink) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> trace;
+  } cases[] = {
+      {"/refused", {"own 4003 任务还没有完成", "error 4003 任务还没有完成"}},
+      {"/fast", {"answer", "broadcast"}},
+      {"/missing", {"failure"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Trace().clear();
+    host_->StartTask(NetTools::HttpGetConnectEx<GuideTaskResponse, TraceSink>(
+        c.path, [](const GuideTaskResponse&) { Trace().push_back("answer"); },
+        [](const std::string&) { Trace().push_back("failure"); },
+        [](int status, const std::string& message) {
+          Trace().push_back("own " + std::to_string(status) + " " + message);
+        }));
+    ASSERT_TRUE(StepUntil([&] { return Trace().size() >= c.trace.size(); }));
+    driver_.Step(2);
+    EXPECT_EQ(Trace(), c.trace);
+  }
+}
+
 TEST_F(NetToolsTasks, AnswersAreHandledInTheOrderTheyFinish) {
   std::vector<int> order;
   host_->StartTask(NetTools::HttpGetConnectEx<OrderCompleteResponse, TraceSink>(

@@ -29,6 +29,8 @@ struct NetBus {
 template <class T>
 using NetCallback = std::function<void(const T&)>;
 using NetFailCallback = std::function<void(const std::string&)>;
+// The request's own refusal (envelope status, message), heard before the bus hears it.
+using NetRefusedCallback = std::function<void(int, const std::string&)>;
 
 class NetTools {
  public:
@@ -47,32 +49,38 @@ class NetTools {
   static void ApplyTrustSettings();
 
   // Hands a finished request over: failure callback, or decoding, callback and broadcast through
-  // `Sink` (Sink::Broadcast<T>(record), Sink::ProtocolError(status, message)).
+  // `Sink` (Sink::Broadcast<T>(record), Sink::ProtocolError(status, message)). A refusal goes to
+  // `refusedCallback` first, then to the sink like any other.
   template <class T, class Sink>
   static void Deliver(AnswerForm form, const std::string& path, const eng::HttpResponse& response,
-                      const NetCallback<T>& callback, const NetFailCallback& failCallback);
+                      const NetCallback<T>& callback, const NetFailCallback& failCallback,
+                      const NetRefusedCallback& refusedCallback = nullptr);
 
   // ---- request tasks (start them in the Net work group: CoroutineMgr::StartCoroutine) ----
   // Enveloped POST of `postJson`; the answer's data decodes into T.
   template <class T, class Sink = NetBus>
   static eng::Task HttpPostConnectEx(std::string url, std::string postJson, NetCallback<T> callback = nullptr,
-                                     NetFailCallback failCallback = nullptr) {
+                                     NetFailCallback failCallback = nullptr,
+                                     NetRefusedCallback refusedCallback = nullptr) {
     return Run<T, Sink>("POST", AnswerForm::Enveloped, std::move(url), std::move(postJson), std::move(callback),
-                        std::move(failCallback));
+                        std::move(failCallback), std::move(refusedCallback));
   }
   // Enveloped POST of a request record.
   template <class T, class Sink = NetBus, class Request>
   requires rec::IsRecordV<Request>
   static eng::Task HttpPostConnectEx(std::string url, const Request& request, NetCallback<T> callback = nullptr,
-                                     NetFailCallback failCallback = nullptr) {
+                                     NetFailCallback failCallback = nullptr,
+                                     NetRefusedCallback refusedCallback = nullptr) {
     return HttpPostConnectEx<T, Sink>(std::move(url), rec::ToJsonText(request), std::move(callback),
-                                      std::move(failCallback));
+                                      std::move(failCallback), std::move(refusedCallback));
   }
   // Enveloped GET.
   template <class T, class Sink = NetBus>
   static eng::Task HttpGetConnectEx(std::string url, NetCallback<T> callback = nullptr,
-                                    NetFailCallback failCallback = nullptr) {
-    return Run<T, Sink>("GET", AnswerForm::Enveloped, std::move(url), {}, std::move(callback), std::move(failCallback));
+                                    NetFailCallback failCallback = nullptr,
+                                    NetRefusedCallback refusedCallback = nullptr) {
+    return Run<T, Sink>("GET", AnswerForm::Enveloped, std::move(url), {}, std::move(callback), std::move(failCallback),
+                        std::move(refusedCallback));
   }
   // Plain POST: the whole body decodes into T.
   template <class T, class Sink = NetBus>
@@ -104,19 +112,19 @@ class NetTools {
   // again once with the new session; when the login fails it fails like a lost answer.
   template <class T, class Sink>
   static eng::Task Run(const char* method, AnswerForm form, std::string url, std::string body, NetCallback<T> callback,
-                       NetFailCallback failCallback) {
+                       NetFailCallback failCallback, NetRefusedCallback refusedCallback = nullptr) {
     for (bool mayRenew = true;; mayRenew = false) {
       eng::HttpRequest request = MakeRequest(method, url, body);
       const bool renewable = mayRenew && CarriesSession(request) && SessionRenewal::Available();
       auto renew = std::make_shared<bool>(false);
-      auto op = eng::StartHttp(std::move(request),
-                               [renewable, renew, form, url, callback, failCallback](eng::HttpResponse& response) {
-                                 if (renewable && response.status == 401) {
-                                   *renew = true;
-                                   return;
-                                 }
-                                 Deliver<T, Sink>(form, url, response, callback, failCallback);
-                               });
+      auto op = eng::StartHttp(std::move(request), [renewable, renew, form, url, callback, failCallback,
+                                                    refusedCallback](eng::HttpResponse& response) {
+        if (renewable && response.status == 401) {
+          *renew = true;
+          return;
+        }
+        Deliver<T, Sink>(form, url, response, callback, failCallback, refusedCallback);
+      });
       co_await eng::WaitFor(op);
       if (!*renew) co_return;
       std::shared_ptr<const SessionRenewal::State> renewal = SessionRenewal::Join();
@@ -134,7 +142,8 @@ class NetTools {
 
 template <class T, class Sink>
 void NetTools::Deliver(AnswerForm form, const std::string& path, const eng::HttpResponse& response,
-                       const NetCallback<T>& callback, const NetFailCallback& failCallback) {
+                       const NetCallback<T>& callback, const NetFailCallback& failCallback,
+                       const NetRefusedCallback& refusedCallback) {
   if (!IsSuccess(response)) {
     eng::Log::Warning("request " + path + " failed: " + response.error);
     if (failCallback) failCallback(response.error);
@@ -155,6 +164,7 @@ void NetTools::Deliver(AnswerForm form, const std::string& path, const eng::Http
       return;
     case rec::AnswerKind::ProtocolError:
       eng::Log::Warning("request " + path + " refused: status " + std::to_string(a.status) + " " + a.message);
+      if (refusedCallback) refusedCallback(a.status, a.message);
       Sink::ProtocolError(a.status, a.message);
       return;
     case rec::AnswerKind::Record:

@@ -34,8 +34,9 @@ constexpr int kCloseAd = 4;
 constexpr int kCollectAd = 5;
 constexpr int kSurpriseKitchen = 2;
 
-void AskStores(NetCallback<StoreListResponse> onAnswer = nullptr, NetFailCallback onFail = nullptr) {
-  net::Get<StoreListResponse>(NetConst::STORES_BAG, std::move(onAnswer), std::move(onFail));
+void AskStores(NetCallback<StoreListResponse> onAnswer = nullptr, NetFailCallback onFail = nullptr,
+               NetRefusedCallback onRefused = nullptr) {
+  net::Get<StoreListResponse>(NetConst::STORES_BAG, std::move(onAnswer), std::move(onFail), std::move(onRefused));
 }
 
 // What a collect pays out and reports, whether or not the kitchen is still open.
@@ -100,7 +101,6 @@ void KichenPanel::Init(UIControl* ctrl, UIParameterPtr) {
   EventManager::RegSprotoEvent<CookerListResponse>(this, &KichenPanel::GetCookerListCallback);
   EventManager::RegSprotoEvent<FoodListResponse>(this, &KichenPanel::GetFoodListCallback);
   EventManager::RegSprotoEvent<StoreListResponse>(this, &KichenPanel::GetStoreListCallback);
-  EventManager::OnNetProtocolError.AddEventListener(this, &KichenPanel::OnRefused);
   Global::LoadInterstitialAd(kCloseAd);
   Global::LoadInterstitialAd(kCollectAd);
 }
@@ -181,6 +181,8 @@ void KichenPanel::CookerOnClick(int CookerId) {
 
 void KichenPanel::Collect(const CookerData& cooker) {
   cookerBtnclick = false;
+  // A failed or refused step gives the taps back; only this collect's own answers count.
+  auto taps = [this] { return Guard([this](auto&&...) { cookerBtnclick = true; }); };
   const int dishId = cooker.crop_id;
   const FoodInfo* info = foodConfig ? (*foodConfig)[dishId] : nullptr;
   const std::string name = info ? info->food_name : std::string();
@@ -189,20 +191,19 @@ void KichenPanel::Collect(const CookerData& cooker) {
   req.shouhuo_id = cooker.shouhuo_id;
   net::Post<GainFoodResponse>(NetConst::LAND_GAIN_CROP, req,
                               Guard(
-                                  [this, dishId, name](const GainFoodResponse& r) {
+                                  [this, taps, dishId, name](const GainFoodResponse& r) {
                                     if (cookerListResponse) cookerListResponse->list = r.list;
                                     UpdateCookerList();
                                     ShowCollected(r, dishId, name);
                                     // Taps come back with the warehouse the collect filled (or when that cannot be
                                     // had).
-                                    AskStores(Guard([this](const StoreListResponse&) { cookerBtnclick = true; }),
-                                              Guard([this](const std::string&) { cookerBtnclick = true; }));
+                                    AskStores(taps(), taps(), taps());
                                   },
                                   [dishId, name](const GainFoodResponse& r) {
                                     ShowCollected(r, dishId, name);
                                     AskStores();
                                   }),
-                              Guard([this](const std::string&) { cookerBtnclick = true; }));
+                              taps(), taps());
   Global::ShowInterstitialAdv(kCollectAd);
 }
 
@@ -247,33 +248,28 @@ bool KichenPanel::IsEnougth(const FoodData& food) const {
 
 void KichenPanel::Cook(const FoodData& food) {
   foodBtnCanClick = false;
+  // As for a collect: the taps come back with this cook's own answers only.
+  auto taps = [this] { return Guard([this](auto&&...) { foodBtnCanClick = true; }); };
   MakeFoodRequest req;
   req.food_id = food.food_id;
   req.is_ad_reward = false;
   const FoodData dish = food;
   net::Post<CookerListResponse>(NetConst::FOOD_LIST, req,
                                 Guard(
-                                    [this, dish](const CookerListResponse&) {
+                                    [taps, dish](const CookerListResponse&) {
                                       ShowCooking(dish);
-                                      AskStores(Guard([this](const StoreListResponse&) { foodBtnCanClick = true; }),
-                                                Guard([this](const std::string&) { foodBtnCanClick = true; }));
+                                      AskStores(taps(), taps(), taps());
                                     },
                                     [dish](const CookerListResponse&) {
                                       ShowCooking(dish);
                                       AskStores();
                                     }),
-                                Guard([this](const std::string&) { foodBtnCanClick = true; }));
-}
-
-void KichenPanel::OnRefused(int, const std::string&) {
-  cookerBtnclick = true;
-  foodBtnCanClick = true;
+                                taps(), taps());
 }
 
 void KichenPanel::OnExit() {
   EventManager::UnRegSprotoEvent<CookerListResponse>(this, &KichenPanel::GetCookerListCallback);
   EventManager::UnRegSprotoEvent<FoodListResponse>(this, &KichenPanel::GetFoodListCallback);
   EventManager::UnRegSprotoEvent<StoreListResponse>(this, &KichenPanel::GetStoreListCallback);
-  EventManager::OnNetProtocolError.RemoveListener(this, &KichenPanel::OnRefused);
   Global::ShowInterstitialAdv(kCloseAd);
 }

@@ -60,6 +60,4 @@ class KichenPanel : public BaseUI {
  private:
   void Collect(const CookerData& cooker);
   void Cook(const FoodData& food);
-  // A refused request gives the taps back, as a failed one does.
-  void OnRefused(int status, const std::string& message);
 };

@@ -73,7 +73,6 @@ void DailyQuestPanel::Init(UIControl* ctrl, UIParameterPtr) {
     UpdatePanel();
   }));
   EventManager::RegSprotoEvent<UserTaskResponse>(this, &DailyQuestPanel::GetTaskResponse);
-  EventManager::OnNetProtocolError.AddEventListener(this, &DailyQuestPanel::OnClaimRefused);
 }
 
 void DailyQuestPanel::GetTaskResponse(const UserTaskResponse& response) {
@@ -140,7 +139,7 @@ void DailyQuestPanel::OnTaskBtnClick(int taskId) {
   GetTaskRewardRequest req;
   req.task = taskId;
   // A failed or refused claim must not leave every later tap ignored: the guard is lifted on the
-  // answer, on a transport failure and on a refusal alike.
+  // answer, on a transport failure and on this claim's refusal alike.
   auto release = Guard([this] { canClick = true; });
   net::Post<UserTaskResponse>(
       NetConst::USER_TASK, req,
@@ -157,11 +156,8 @@ void DailyQuestPanel::OnTaskBtnClick(int taskId) {
         GameManager::Instance()->UpdateUserdata(nullptr);
         release();
       },
-      [release](const std::string&) { release(); });
+      [release](const std::string&) { release(); }, [release](int, const std::string&) { release(); });
 }
-
-// A refusal names no request; while a claim is in flight it is taken as that claim's.
-void DailyQuestPanel::OnClaimRefused(int, const std::string&) { canClick = true; }
 
 void DailyQuestPanel::WatchVideoCallBack() {
   GetTaskRewardRequest req;
@@ -181,5 +177,4 @@ void DailyQuestPanel::OnVideoReward(const UserTaskResponse& r) {
 
 void DailyQuestPanel::OnExit() {
   EventManager::UnRegSprotoEvent<UserTaskResponse>(this, &DailyQuestPanel::GetTaskResponse);
-  EventManager::OnNetProtocolError.RemoveListener(this, &DailyQuestPanel::OnClaimRefused);
 }

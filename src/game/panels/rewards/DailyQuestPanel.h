@@ -62,7 +62,6 @@ class DailyQuestPanel : public BaseUI {
   void UpdatePanel();
   void NormalCallBack(eng::SceneObject* cell, int index);
   void OnTaskBtnClick(int taskId);
-  void OnClaimRefused(int status, const std::string& message);
   // The video task's claim after a watched video; sent even when the panel has closed meanwhile.
   static void WatchVideoCallBack();
   static void OnVideoReward(const UserTaskResponse& response);

@@ -5,7 +5,6 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "game/analytics/GlobalDrop.h"
-#include "game/core/EventManager.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/Net.h"
 #include "game/net/NetConst.h"
@@ -19,8 +18,8 @@
 namespace {
 // The claim after a watched video; sent even when the panel has gone meanwhile, since the video
 // was watched.
-// `settle` and `close` are the panel's guarded steps and do nothing once it has gone.
-void Claim(int type, std::function<void()> settle, std::function<void()> close) {
+// `settle`, `refused` and `close` are the panel's guarded steps and do nothing once it has gone.
+void Claim(int type, std::function<void()> settle, NetRefusedCallback refused, std::function<void()> close) {
   SurpriseRequest req;
   req.jingxi_type = type;
   net::Post<SurpriseResponse>(
@@ -33,7 +32,7 @@ void Claim(int type, std::function<void()> settle, std::function<void()> close) 
         GameManager::Instance()->UpdateUserdata(nullptr);
         close();
       },
-      [settle](const std::string&) { settle(); });
+      [settle](const std::string&) { settle(); }, std::move(refused));
 }
 }  // namespace
 
@@ -49,12 +48,10 @@ void SurprisePanel::Init(UIControl* ctrl, UIParameterPtr param) {
         ->SetLoops(-1, eng::LoopType::Restart);
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
   mCtrl->open_btn->onClick.AddListener([this] { OpenJingXiCallBack(); });
-  EventManager::OnNetProtocolError.AddEventListener(this, &SurprisePanel::OnRefused);
 }
 
 // A claim the server turns down says why and leaves the chest to be closed.
 void SurprisePanel::OnRefused(int, const std::string& message) {
-  if (!watching) return;
   watching = false;
   Global::ShowCommonTips(message);
 }
@@ -66,18 +63,16 @@ void SurprisePanel::OpenJingXiCallBack() {
   Global::LoadAndShowAdv(
       AdId(type),
       [type, settle = std::function<void()>(Guard([this] { watching = false; })),
+       refused = NetRefusedCallback(Guard([this](int status, const std::string& m) { OnRefused(status, m); })),
        close = std::function<void()>(Guard([] { UIManager::Instance()->CloseUI(kPanelName); }))](bool flag) {
         if (!flag) {
           settle();
           Global::ShowCommonTips("加载广告失败");
           return;
         }
-        Claim(type, settle, close);
+        Claim(type, settle, refused, close);
       },
       false, EAdType::Reward);
 }
 
-void SurprisePanel::OnExit() {
-  EventManager::OnNetProtocolError.RemoveListener(this, &SurprisePanel::OnRefused);
-  NorvRNative::Instance()->SSTrack("harvest_surprised_close_click");
-}
+void SurprisePanel::OnExit() { NorvRNative::Instance()->SSTrack("harvest_surprised_close_click"); }

@@ -4,7 +4,6 @@
 #include "game/analytics/GlobalDrop.h"
 #include "game/analytics/TaAPIHelper.h"
 #include "game/analytics/TaRecords.h"
-#include "game/core/EventManager.h"
 #include "game/core/StringUtil.h"
 #include "game/core/launch/GameManager.h"
 #include "game/net/Net.h"
@@ -19,7 +18,6 @@ void WishGiftsPanel::Init(UIControl* ctrl, UIParameterPtr) {
   mCtrl = Adopt<WishGiftsPanelCtrl>(ctrl);
   if (!mCtrl) return;
   mCtrl->close_btn->onClick.AddListener([] { UIManager::Instance()->CloseUI(kPanelName); });
-  EventManager::OnNetProtocolError.AddEventListener(this, &WishGiftsPanel::OnRefused);
   mCtrl->open_btn->onClick.AddListener([this] {
     if (watching) return;
     watching = true;
@@ -41,20 +39,18 @@ void WishGiftsPanel::Init(UIControl* ctrl, UIParameterPtr) {
 }
 
 void WishGiftsPanel::WatchVideoSucessCallBack() {
-  Draw(Guard([this](const std::string&) { watching = false; }));
+  Draw(Guard([this](const std::string&) { watching = false; }),
+       Guard([this](int status, const std::string& message) { OnRefused(status, message); }));
 }
 
 // A draw the server turns down (today's wishes used up) says why and lets the player close or retry.
 void WishGiftsPanel::OnRefused(int, const std::string& message) {
-  if (!watching) return;
   watching = false;
   Global::ShowCommonTips(message);
 }
 
-void WishGiftsPanel::OnExit() { EventManager::OnNetProtocolError.RemoveListener(this, &WishGiftsPanel::OnRefused); }
-
-void WishGiftsPanel::Draw(std::function<void(const std::string&)> failed) {
-  net::Get<WishGiftsResponse>(NetConst::SMALL_GAME, &WishGiftsPanel::OnDrawn, std::move(failed));
+void WishGiftsPanel::Draw(NetFailCallback failed, NetRefusedCallback refused) {
+  net::Get<WishGiftsResponse>(NetConst::SMALL_GAME, &WishGiftsPanel::OnDrawn, std::move(failed), std::move(refused));
 }
 
 void WishGiftsPanel::OnDrawn(const WishGiftsResponse& r) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "game/net/NetTools.h"
 #include "game/net/RecordJson.h"
 #include "game/net/Responses.h"
 #include "game/ui/BaseUI.h"
@@ -34,12 +35,11 @@ class WishGiftsPanel : public BaseUI {
   bool watching = false;  // a video or the draw is under way: a second tap starts nothing
 
   void Init(UIControl* ctrl, UIParameterPtr param) override;
-  void OnExit() override;
   void WatchVideoSucessCallBack();
   void OnRefused(int status, const std::string& message);
   // The draw after a watched video; also made when the panel has closed meanwhile. `failed` runs on
-  // a transport failure.
-  static void Draw(std::function<void(const std::string&)> failed = nullptr);
+  // a transport failure, `refused` on this draw's refusal.
+  static void Draw(NetFailCallback failed = nullptr, NetRefusedCallback refused = nullptr);
   // The drawn gift: its reward panel, the report, the currency effects and the player record.
   static void OnDrawn(const WishGiftsResponse& response);
 };
