@@ -123,4 +123,21 @@ TEST_F(TextureMemoryTest, ASpriteLetsGoOfItsPictureAndTakesItBack) {
   EXPECT_FALSE(s->Unloaded());
 }
 
+// Widgets can outlive the view (a scene torn down after it stopped): their pictures let go of the
+// handles the renderer freed, instead of freeing them again when the widgets go.
+TEST_F(TextureMemoryTest, PicturesHeldPastTheRendererLetGoOfItsHandles) {
+  Image* img = Img("UI/a.png", {50, 50}, {20, 20});
+  TexturePtr shared = TextureCache::Get().LoadNow("UI/six.png");  // a picture lending its pixels
+  ASSERT_TRUE(img->Sprite() && img->Sprite()->Handle());
+  ASSERT_TRUE(shared && shared->Handle() && shared->Pixels());
+  View::Stop();
+  EXPECT_EQ(img->Sprite()->Handle(), nullptr);
+  EXPECT_EQ(shared->Handle(), nullptr);
+  EXPECT_EQ(shared->Pixels(), nullptr);
+  EXPECT_EQ(img->Sprite()->Width(), 4) << "the size stays known for layout";
+  SceneObject::Destroy(img->Owner());
+  shared.reset();
+  driver_.Step(1);
+}
+
 }  // namespace

@@ -86,6 +86,9 @@ Renderer::~Renderer() {
   frame_.Begin(0, 0);
   painted_.Begin(0, 0);
   scaled_.clear();
+  // Pictures held past the renderer (by widgets torn down later) would free handles it already freed.
+  for (auto& weak : made_)
+    if (TexturePtr tex = weak.lock()) tex->Release();
   if (target_) SDL_DestroyTexture(target_);
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -378,6 +381,14 @@ TexturePtr Renderer::CreateTexture(SDL_Surface* surface, std::string address) {
   }
   auto tex = std::make_shared<Texture>(handle, surface->w, surface->h, std::move(address));
   if (software_ && handle) tex->KeepPixels(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  return handle ? Made(std::move(tex)) : tex;
+}
+
+TexturePtr Renderer::Made(TexturePtr tex) {
+  // Forgotten textures are dropped from the list now and then, so it stays about as long as the live ones.
+  if (made_.size() >= 64 && made_.size() == made_.capacity())
+    std::erase_if(made_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+  made_.push_back(tex);
   return tex;
 }
 
@@ -408,7 +419,7 @@ TexturePtr Renderer::CreateSharedTexture(SDL_Surface* surface, const std::string
              : nullptr;
     if (view) {
       SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-      out = std::make_shared<Texture>(handle, argb->w, argb->h, address);
+      out = Made(std::make_shared<Texture>(handle, argb->w, argb->h, address));
       out->KeepPixels(view);
       handle = nullptr;
     }

@@ -110,6 +110,9 @@ class Renderer {
     uint64_t lastFrame = 0;
   };
   std::map<std::tuple<uint64_t, int, int, int, int, int, int>, Scaled> scaled_;
+  // Every texture handed out, so that those still held when the renderer goes let go of their handles.
+  std::vector<std::weak_ptr<Texture>> made_;
+  TexturePtr Made(TexturePtr tex);
   uint64_t frameNumber_ = 0;
   const Texture* ScaledCopy(const Texture& tex, const SDL_FRect* src, int w, int h, SDL_Rect* srcOut);
   const SDL_Rect* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }

@@ -19,6 +19,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   SDL_Surface* Pixels() const { return pixels_; }
   uint64_t Id() const { return id_; }
   ~Texture();
+  // Frees the handle and the pixels now. The renderer calls it for the textures still alive when it
+  // goes: destroying it frees their handles, and a later free of one would touch freed memory.
+  void Release();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
