@@ -97,7 +97,7 @@ TEST_F(CashBot, LinksWeChatWithdrawsAndSeesTheProfile) {
   // 2. The second press withdraws 0.3 yuan: the server takes 3000 red packets, once.
   const json before = Stored();
   ASSERT_TRUE(Tap(cash->mCtrl->tixian_btn));
-  ASSERT_TRUE(WaitClosed<CashPanel>(15)) << "the panel stayed open after the withdrawal";
+  ASSERT_TRUE(WaitClosed<CashPanel>()) << "the panel stayed open after the withdrawal";
   EXPECT_TRUE(Toast("提现成功"));
   json after = Stored();
   EXPECT_EQ(after["withdrawals"].value("101", 0), 1);
@@ -130,7 +130,7 @@ TEST_F(CashBot, LinksWeChatWithdrawsAndSeesTheProfile) {
   ASSERT_TRUE(Tap(big->Owner()));
   ASSERT_TRUE(RunUntil([&] { return cash->withdraw_id == 90003 && cash->condition_complete; }, 5));
   ASSERT_TRUE(Tap(cash->mCtrl->tixian_btn));
-  ASSERT_TRUE(WaitClosed<CashPanel>(15));
+  ASSERT_TRUE(WaitClosed<CashPanel>());
   after = Stored();
   EXPECT_EQ(after["held_payouts"], 1);
   EXPECT_EQ(after["golden"].get<int64_t>(), before["golden"].get<int64_t>() - 100000) << "held, and taken once";

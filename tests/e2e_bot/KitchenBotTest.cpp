@@ -63,7 +63,7 @@ class KitchenBot : public PlayerBot {
     ASSERT_TRUE(Tap(k->mCtrl->cookerLst[slot]->cooker_btn));
     ASSERT_TRUE(RunUntil([&] { return Held(Stored(), dish) == heldAfter; })) << "the collect was not stored";
     if (Stored().value("food_luck_times", 0) > before.value("food_luck_times", 0) && !Launcher::IsWhitePack()) {
-      auto* chest = WaitShown<SurprisePanel>(10);
+      auto* chest = WaitShown<SurprisePanel>();
       ASSERT_NE(chest, nullptr) << "a drawn surprise showed no chest";
       SurpriseShown(chest);
     }
@@ -140,7 +140,7 @@ TEST_F(KitchenBot, CooksCollectsSpeedsUpUnlocksAndHandsInADishOrder) {
   EXPECT_EQ(shortfall->mCtrl->btnText_txt->GetText(), "去种植");
   Shot("shortfall");
   ASSERT_TRUE(Tap(shortfall->mCtrl->makeNow_btn));
-  ASSERT_TRUE(WaitClosed<NotEnoughPanel>(15)) << "the shortfall panel stayed open";
+  ASSERT_TRUE(WaitClosed<NotEnoughPanel>()) << "the shortfall panel stayed open";
   ASSERT_TRUE(RunUntil([&] { return Cooker(Stored(), 201).value("item", 0) == kJuice; })) << "not cooking";
   ExpectCookersMatchServer(k, "juice cooking");
 
@@ -153,7 +153,7 @@ TEST_F(KitchenBot, CooksCollectsSpeedsUpUnlocksAndHandsInADishOrder) {
   EXPECT_EQ(speed->mCtrl->tips_txt->GetText(), "今日剩余" + std::to_string(left) + "次");
   Shot("kitchen_speed_up");
   ASSERT_TRUE(Tap(speed->mCtrl->confirm_btn));
-  ASSERT_TRUE(WaitClosed<FoodAcceleratePanel>(15)) << "the speed-up offer stayed open";
+  ASSERT_TRUE(WaitClosed<FoodAcceleratePanel>()) << "the speed-up offer stayed open";
   ASSERT_TRUE(RunUntil([&] { return Look(k->mCtrl->cookerLst[0].Get()) == "done"; })) << "not finished";
   EXPECT_TRUE(RunUntil([&] { return GameManager::Instance()->UserData->kitchen_speed_up == left - 1; }));
   ExpectCookersMatchServer(k, "sped up");
@@ -167,7 +167,7 @@ TEST_F(KitchenBot, CooksCollectsSpeedsUpUnlocksAndHandsInADishOrder) {
   ASSERT_NE(unlock, nullptr) << "no unlock offer";
   Shot("cooker_unlock");
   ASSERT_TRUE(Tap(unlock->mCtrl->confirm_btn));
-  ASSERT_TRUE(WaitClosed<UnlockCookerPanel>(15));
+  ASSERT_TRUE(WaitClosed<UnlockCookerPanel>());
   ASSERT_TRUE(RunUntil([&] { return Cooker(Stored(), 202).value("unlocked", false); })) << "not unlocked";
   ExpectCookersMatchServer(k, "second cooker");
   Shot("kitchen_two_cookers");

@@ -145,13 +145,15 @@ class PlayerBot : public ::testing::Test {
     EXPECT_TRUE(eng::View::SaveScreenshot((shots / (number + name + ".png")).string(), &error)) << error;
   }
 
+  // Panels that open or close on a server's or the stand-in's answer. The bound is real time and
+  // only catches a hang: on a busy two-core machine one answer can take seconds.
   template <class T>
-  T* WaitShown(double seconds = 10) {
+  T* WaitShown(double seconds = 30) {
     if (!RunUntil([] { return UIManager::Instance()->IsShowPanel<T>(); }, seconds)) return nullptr;
     return UIManager::Instance()->GetUI<T>();
   }
   template <class T>
-  bool WaitClosed(double seconds = 10) {
+  bool WaitClosed(double seconds = 30) {
     return RunUntil([] { return UIManager::Instance()->GetUI<T>() == nullptr; }, seconds);
   }
 
@@ -306,7 +308,7 @@ class PlayerBot : public ::testing::Test {
     for (int round = 0; round < 5 && orders.Met(state); ++round) {
       const int level = state["order_level"];
       SCOPED_TRACE("order " + std::to_string(level));
-      auto* done = WaitShown<OrderCompletePanel>(15);
+      auto* done = WaitShown<OrderCompletePanel>();
       ASSERT_NE(done, nullptr) << "an order that was met was not handed in";
       ASSERT_TRUE(RunUntil([&] { return Stored().value("order_level", 0) == level + 1; }, 10)) << "not stored";
       const json after = Stored();
@@ -353,7 +355,7 @@ class PlayerBot : public ::testing::Test {
     // A harvest that drew a surprise brings up its chest (not in the plain edition), below any
     // order completion.
     if (after.value("crop_luck_times", 0) > before.value("crop_luck_times", 0) && !Launcher::IsWhitePack()) {
-      auto* chest = WaitShown<SurprisePanel>(10);
+      auto* chest = WaitShown<SurprisePanel>();
       ASSERT_NE(chest, nullptr) << "a drawn surprise showed no chest";
       SurpriseShown(chest);
       if (HasFatalFailure()) return;

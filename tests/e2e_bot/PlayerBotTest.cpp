@@ -47,7 +47,7 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
   Shot("speed_up_offer");
   const int64_t goldenBefore = Stored()["golden"];
   ASSERT_TRUE(Tap(speed->mCtrl->confirm_btn));
-  ASSERT_TRUE(WaitClosed<PlantAcceleratePanel>(15)) << "the speed-up offer stayed open";
+  ASSERT_TRUE(WaitClosed<PlantAcceleratePanel>()) << "the speed-up offer stayed open";
   ASSERT_TRUE(RunUntil(
       [&] {
         const json s = Stored();
@@ -145,7 +145,7 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
     ASSERT_NE(offer, nullptr) << "no plot unlock offer";
     Shot("unlock_plot");
     ASSERT_TRUE(Tap(offer->mCtrl->confirm_btn));
-    ASSERT_TRUE(WaitClosed<UnlockPlantPanel>(15));
+    ASSERT_TRUE(WaitClosed<UnlockPlantPanel>());
     ASSERT_TRUE(RunUntil([&] { return PlotUnlocked(Stored(), unlocked); }, 10))
         << "plot " << unlocked << " not unlocked";
     ExpectScreenMatchesServer("plot unlocked");
@@ -195,7 +195,7 @@ TEST_F(PlayerBot, PlaysTheFirstRounds) {
       }
       Shot("coin_not_enough");
       ASSERT_TRUE(Tap(shortage->mCtrl->confirm_btn));
-      ASSERT_TRUE(WaitClosed<CoinNotEnoughPanel>(15));
+      ASSERT_TRUE(WaitClosed<CoinNotEnoughPanel>());
     }
     ASSERT_TRUE(RunUntil([&] { return Crops(Stored()).count(locked) == 1; }, 15)) << "crop " << locked << " not bought";
     // Customers may pay coins meanwhile: the video's purchase took none, the coin purchase the price.

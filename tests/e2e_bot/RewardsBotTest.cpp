@@ -44,7 +44,7 @@ class RewardsBot : public PlayerBot {
     Shot("surprise");
     const json before = Stored();
     ASSERT_TRUE(Tap(chest->mCtrl->open_btn));
-    ASSERT_TRUE(WaitClosed<SurprisePanel>(15)) << "the chest stayed open";
+    ASSERT_TRUE(WaitClosed<SurprisePanel>()) << "the chest stayed open";
     ASSERT_TRUE(RunUntil([&] { return Stored()["surprise_crop"] == 0; }, 10)) << "the surprise was not claimed";
     EXPECT_GT(Stored()["reward"].get<int64_t>(), before["reward"].get<int64_t>());
   }
@@ -58,7 +58,7 @@ class RewardsBot : public PlayerBot {
     auto* speed = WaitShown<PlantAcceleratePanel>();
     ASSERT_NE(speed, nullptr) << "no speed-up panel";
     ASSERT_TRUE(Tap(speed->mCtrl->confirm_btn));
-    ASSERT_TRUE(WaitClosed<PlantAcceleratePanel>(15)) << "the speed-up did not finish";
+    ASSERT_TRUE(WaitClosed<PlantAcceleratePanel>()) << "the speed-up did not finish";
     Harvest(p);
   }
   // The day's clock-in: one speed-up short of the day's fifteen is granted, the last one is played;
@@ -145,7 +145,7 @@ TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
     ASSERT_NE(wish, nullptr) << "the wish dog opened nothing";
     Shot("wish");
     ASSERT_TRUE(Tap(wish->mCtrl->open_btn));
-    auto* gift = WaitShown<WishGiftsRewardPanel>(15);
+    auto* gift = WaitShown<WishGiftsRewardPanel>();
     ASSERT_NE(gift, nullptr) << "no gift after the video";
     const json after = Stored();
     const WishGiftsParameter& g = gift->param;
@@ -187,7 +187,7 @@ TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
   Launcher::Instance()->OnApplicationPause(true);
   Server().AdvanceClock(2 * 3600);
   Launcher::Instance()->OnApplicationPause(false);
-  auto* offline = WaitShown<OfflineRewardPanel>(15);
+  auto* offline = WaitShown<OfflineRewardPanel>();
   ASSERT_NE(offline, nullptr) << "no offline reward after two hours away";
   const std::string offered = offline->mCtrl->add_txt->GetText();
   ASSERT_EQ(offered.rfind('+', 0), 0u) << offered;
@@ -195,7 +195,7 @@ TEST_F(RewardsBot, PlaysTheDailyRewardsOverTwoDays) {
   Shot("offline");
   const json before = Stored();
   ASSERT_TRUE(Tap(offline->mCtrl->double_btn));
-  ASSERT_TRUE(WaitClosed<OfflineRewardPanel>(15));
+  ASSERT_TRUE(WaitClosed<OfflineRewardPanel>());
   ASSERT_TRUE(RunUntil([&] { return Stored()["offline_pending_s"] == 0; }, 10)) << "not claimed";
   EXPECT_GE(Stored()["copper_coin"].get<int64_t>(), before["copper_coin"].get<int64_t>() + 2 * coins);
   Frames(60);
