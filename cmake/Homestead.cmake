@@ -32,7 +32,8 @@ endfunction()
 
 # Sources compile four to one translation unit: the test framework, JSON and the engine's headers
 # are then parsed and instantiated once a batch instead of once a file, which halves a cold build.
-# Names at file scope (anonymous namespace, static) must therefore be unique within a library.
+# Names at file scope (anonymous namespace, static) must therefore be unique within a library
+# (tests/modules/check_unity_names.py holds them to that).
 option(HS_UNITY_BUILD "Compile each library's and test's sources in batches (unity build)" ON)
 function(hs_unity target)
   if(HS_UNITY_BUILD)
