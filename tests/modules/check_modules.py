@@ -214,44 +214,61 @@ SELF_TESTS = [
 ]
 
 
-def self_test():
+def write_files(root, files):
+    for path, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+        with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def run_cases(cases):
+    """Runs (name, run) pairs, where run() gives (ok, what it got); prints a line each."""
     failed = 0
-    for name, rows, files, expected in SELF_TESTS:
-        with tempfile.TemporaryDirectory() as root:
-            for path, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
-                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                    f.write(text)
-            targets = {n: Target("STATIC_LIBRARY", f, [d for d in deps.split(";") if d]) for n, f, deps in rows}
-            problems = check(root, targets)
-        ok = not problems if expected is None else any(p.startswith(expected) for p in problems)
+    for name, run in cases:
+        ok, got = run()
         if not ok:
             failed += 1
-            print(f"FAILED {name}: expected {expected!r}, got {problems!r}")
+            print(f"FAILED {name}: got {got!r}")
         else:
             print(f"ok     {name}")
     return 1 if failed else 0
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def self_test():
+    def case(rows, files, expected):
+        with tempfile.TemporaryDirectory() as root:
+            write_files(root, files)
+            targets = {n: Target("STATIC_LIBRARY", f, [d for d in deps.split(";") if d]) for n, f, deps in rows}
+            problems = check(root, targets)
+        return (not problems if expected is None else any(p.startswith(expected) for p in problems)), problems
+
+    return run_cases([(name, lambda r=rows, f=files, e=expected: case(r, f, e))
+                      for name, rows, files, expected in SELF_TESTS])
+
+
+def run_checker(doc, check_fn, self_test_fn, failure, success):
+    """The command line of the checks over the library list: --graph and --root, or --self-test.
+    `failure` and `success` are the closing lines, with {problems} and {targets} counted."""
+    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--graph", help="the library list written by the configure step")
     ap.add_argument("--root", default=".", help="the source checkout")
     ap.add_argument("--self-test", action="store_true", help="run the checker's own cases")
     args = ap.parse_args()
     if args.self_test:
-        return self_test()
+        return self_test_fn()
     if not args.graph:
         ap.error("--graph is needed")
     targets = read_graph(args.graph)
-    problems = check(args.root, targets)
+    problems = check_fn(args.root, targets)
     for p in problems:
         print(p)
-    if problems:
-        print(f"{len(problems)} layering problem(s) in {len(targets)} targets")
-        return 1
-    print(f"{len(targets)} targets: no cycle, engine below game, every include declared")
-    return 0
+    print((failure if problems else success).format(problems=len(problems), targets=len(targets)))
+    return 1 if problems else 0
+
+
+def main():
+    return run_checker(__doc__, check, self_test, "{problems} layering problem(s) in {targets} targets",
+                       "{targets} targets: no cycle, engine below game, every include declared")
 
 
 if __name__ == "__main__":

@@ -7,14 +7,13 @@ other file's function. Which files share a batch changes as files come and go, s
   check_unity_names.py --graph build/dev/module_graph.tsv --root .
   check_unity_names.py --self-test
 """
-import argparse
 import os
 import re
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_modules import read_graph  # noqa: E402
+from check_modules import Target, run_cases, run_checker, write_files  # noqa: E402
 
 RAW = re.compile(r'R"([^(\s]*)\(')
 TYPE = re.compile(r"\b(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(\w+)")
@@ -175,40 +174,18 @@ SELF_TESTS = [
 
 
 def self_test():
-    failed = 0
-    for name, files, expected in SELF_TESTS:
+    def case(files, expected):
         with tempfile.TemporaryDirectory() as root:
-            for path, text in files.items():
-                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                    f.write(text)
-            target = type("T", (), {"sources": sorted(files)})
-            problems = check(root, {"lib": target})
-        ok = not problems if expected is None else any(f": {expected} is defined" in p for p in problems)
-        if not ok:
-            failed += 1
-            print(f"FAILED {name}: expected {expected!r}, got {problems!r}")
-        else:
-            print(f"ok     {name}")
-    return 1 if failed else 0
+            write_files(root, files)
+            problems = check(root, {"lib": Target("STATIC_LIBRARY", ".", [], sorted(files))})
+        return (not problems if expected is None else any(f": {expected} is defined" in p for p in problems)), problems
+
+    return run_cases([(name, lambda f=files, e=expected: case(f, e)) for name, files, expected in SELF_TESTS])
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--graph", help="the library list written by the configure step")
-    ap.add_argument("--root", default=".", help="the source checkout")
-    ap.add_argument("--self-test", action="store_true", help="run the checker's own cases")
-    args = ap.parse_args()
-    if args.self_test:
-        return self_test()
-    if not args.graph:
-        ap.error("--graph is needed")
-    problems = check(args.root, read_graph(args.graph))
-    for p in problems:
-        print(p)
-    if problems:
-        return 1
-    print("no file-scope name is defined twice in one target")
-    return 0
+    return run_checker(__doc__, check, self_test, "{problems} file-scope name(s) defined twice in one target",
+                       "{targets} targets: every file-scope name is defined once in its target")
 
 
 if __name__ == "__main__":
