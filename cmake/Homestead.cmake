@@ -31,7 +31,7 @@ function(hs_target_defaults target)
 endfunction()
 
 # Sources compile four to one translation unit: the test framework, JSON and the engine's headers
-# are then parsed and instantiated once a batch instead of once a file, which halves a cold build.
+# are then parsed and instantiated once a batch instead of once a file (two fifths less compile time).
 # Names at file scope (anonymous namespace, static) must therefore be unique within a library
 # (tests/modules/check_unity_names.py holds them to that).
 option(HS_UNITY_BUILD "Compile each library's and test's sources in batches (unity build)" ON)
