@@ -91,7 +91,10 @@ TEST_F(PersonalPanelTest, AgreementAddressesComeFromTheSdkAndOpenInTheBrowser) {
   EXPECT_EQ(p->privacyUrl, "https://localhost/homestead/privacy.html");
   const size_t agreement = w.EventCount("user_information_agreement_click"),
                privacy = w.EventCount("user_information_privacy_click");
+  // Each opener is a process of its own: the second click waits for the first one's address, or
+  // a busy machine may run the second opener first.
   ASSERT_TRUE(Click(p->mCtrl->user_btn.Get()));
+  EXPECT_TRUE(w.RunUntil([&] { return Opened().find("agreement.html") != std::string::npos; }, 10));
   ASSERT_TRUE(Click(p->mCtrl->privacy_btn.Get()));
   EXPECT_TRUE(w.RunUntil([&] { return Opened().find("privacy.html") != std::string::npos; }, 10));
   EXPECT_EQ(Opened(), "https://localhost/homestead/agreement.html\nhttps://localhost/homestead/privacy.html\n");
