@@ -149,6 +149,40 @@ TEST_F(GuideFlow, GuidePanelGoesAboveAPanelOfItsLayerOpenedLaterThatHoldsTheTarg
   EXPECT_GT(guide->SiblingIndex(), box->uiObj->SiblingIndex());
 }
 
+// A box already waiting for the player when the tutorial starts (a table's reload box at the
+// start), settled or still scaling in, stays in reach: the tutorial's dim comes once it is answered.
+TEST_F(GuideFlow, TutorialStartsAfterABoxOpenedBeforeIt) {
+  for (int boxFrames : {60, 1}) {
+    SCOPED_TRACE(boxFrames);
+    if (boxFrames != 60) {
+      TearDown();
+      SetUp();
+      reports.clear();
+    }
+    bool retried = false;
+    ui->OpenUI<CommonTipsPanel>(
+        std::make_shared<CommonTipsParameter>("游戏错误,请联系客服", "重新加载", "退出游戏", [&] { retried = true; }));
+    Settle(boxFrames);
+    gm->DoGuide(10001);
+    Settle(60);
+    auto* box = ui->GetUI<CommonTipsPanel>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Panel(), nullptr) << "the tutorial dimmed over the box";
+    EXPECT_TRUE(gm->isGuiding);
+    SDL_FRect r = eng::ScreenRectOf(eng::RectOf(box->mCtrl->makeNow_btn->Owner()));
+    eng::SceneObject* hit = eng::UISystem::Raycast({r.x + r.w / 2, r.y + r.h / 2});
+    ASSERT_NE(hit, nullptr);
+    ASSERT_TRUE(hit->IsChildOf(box->mCtrl->makeNow_btn->Owner())) << "the box's button is covered";
+    box->mCtrl->makeNow_btn->onClick.Invoke();
+    Settle(30);
+    EXPECT_TRUE(retried);
+    ASSERT_EQ(ui->GetUI<CommonTipsPanel>(), nullptr);
+    ASSERT_NE(Panel(), nullptr) << "the tutorial never started after the box";
+    EXPECT_EQ(gm->curGuideId, 10001);
+    EXPECT_EQ(TimesShown(10001), 1);
+  }
+}
+
 TEST_F(GuideFlow, BubbleMovesOffTheControlItWouldCover) {
   auto row = GuideRow(40003, 0, "点击关闭");
   row.guide_bg_deviation = -300;

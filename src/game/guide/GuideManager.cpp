@@ -21,6 +21,7 @@
 #include "game/net/NetTools.h"
 #include "game/net/Requests.h"
 #include "game/net/Responses.h"
+#include "game/ui/CommonTipsPanel.h"
 #include "game/ui/UIControl.h"
 #include "game/ui/UIManager.h"
 
@@ -128,7 +129,7 @@ void GuideManager::DoGuide(int id) {
   StartSkipTimer();
   // A cut-out over a hidden control shows nothing to tap: the step waits until the control is
   // shown (a late answer or layout), as for a step's panel; the skip button comes back meanwhile.
-  if (TargetHidden(it->second)) {
+  if (TargetHidden(it->second) || BoxHoldsTheStart()) {
     isGuiding = true;
     waitingId_ = id;
     waitingPanel_.clear();
@@ -258,6 +259,16 @@ bool GuideManager::TargetHidden(const GuideInfo& step) {
   return t && !t->Owner()->ActiveInHierarchy();
 }
 
+// The tutorial's panel shares the message boxes' layer and, opened later, would dim over a box that
+// is already waiting for an answer (a table's reload box), leaving it out of reach: the tutorial
+// starts once the box has been answered. Steps of a running tutorial may point into a box.
+bool GuideManager::BoxHoldsTheStart() const {
+  if (Panel() || panelOpening_ || !UIManager::HasInstance()) return false;
+  // Still scaling in or loading counts: the tutorial's panel would open above it all the same.
+  const UIManager* ui = UIManager::Instance();
+  return ui->FindGroup(CommonTipsPanel::kPanelName) && !ui->IsClosePending(CommonTipsPanel::kPanelName);
+}
+
 bool GuideManager::PanelReady(const std::string& name) const {
   return UIManager::HasInstance() && UIManager::Instance()->IsShowPanel(name);
 }
@@ -313,6 +324,7 @@ void GuideManager::Update() {
     if (!waitingPanel_.empty() && !PanelReady(waitingPanel_)) return;
     auto waiting = GuideDict.find(waitingId_);
     if (waiting != GuideDict.end() && TargetHidden(waiting->second)) return;
+    if (BoxHoldsTheStart()) return;
     const int id = waitingId_;
     waitingId_ = 0;
     DoGuide(id);

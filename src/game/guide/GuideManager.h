@@ -78,6 +78,7 @@ class GuideManager : public Single<GuideManager> {
   static eng::Task SendRecords(std::shared_ptr<RecordQueue> q);
   void Unbind(eng::Button* btn);
   bool PanelReady(const std::string& name) const;
+  bool BoxHoldsTheStart() const;
   static bool TargetHidden(const GuideInfo& step);
 
   // The tutorial starts once the splash has closed and the server's record is in, in either order:
