@@ -60,6 +60,14 @@ using hstest::StateId;
 
 class ClientFaults : public hstest::FaultsFixture {};
 
+// Asks for the warehouse list (a request that carries the session), counting its answers and failures.
+void AskWarehouse(int& answers, int& failures) {
+  CoroutineMgr::Instance()->StartCoroutine(
+      EWorkType::Net, NetTools::HttpGetConnectEx<StoreListResponse>(
+                          NetConst::STORES_BAG, [&answers](const StoreListResponse&) { ++answers; },
+                          [&failures](const std::string&) { ++failures; }));
+}
+
 // Answers that cannot be decoded reach the same boxes as lost ones, and the retry gets through.
 TEST_F(ClientFaults, UndecodableStartAnswersOfferTheirRetryBox) {
   struct Case {
@@ -246,10 +254,7 @@ TEST_F(ClientFaults, EndedSessionLogsInAgainOnceAndResends) {
   const int stores = proxy().Count(NetConst::STORES_BAG, "GET");
   proxy().SetRule(On("GET", NetConst::STORES_BAG, {.kind = FaultKind::HttpStatus, .status = 401}, 1));
   int answers = 0, failures = 0;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpGetConnectEx<StoreListResponse>(
-          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  AskWarehouse(answers, failures);
   ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(failures, 0);
@@ -266,10 +271,7 @@ TEST_F(ClientFaults, EndedSessionLogsInAgainOnceAndResends) {
     return f ? f : refused(r);
   });
   answers = failures = 0;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpGetConnectEx<StoreListResponse>(
-          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  AskWarehouse(answers, failures);
   ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(proxy().Count(NetConst::WECHAT_USER, "POST"), loginsNow + 1);
@@ -326,10 +328,7 @@ TEST_F(ClientFaults, ARefusalOfAnotherRequestDuringALoginDoesNotRefuseTheLogin) 
   const int refusalsBefore = refusalsDuringLogin;
   int answers = 0, failures = 0;
   *endSession = true;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpGetConnectEx<StoreListResponse>(
-          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  AskWarehouse(answers, failures);
   ASSERT_TRUE(RunUntil([&] { return proxy().Count(NetConst::WECHAT_USER, "POST") > logins; }));
   ASSERT_TRUE(SessionRenewal::Running());
   net::Get<OrderListResponse>(NetConst::ORDER_LISTS);
@@ -350,10 +349,7 @@ TEST_F(ClientFaults, ARefusalOfAnotherRequestDuringALoginDoesNotRefuseTheLogin) 
   });
   answers = failures = 0;
   *endSession = true;
-  CoroutineMgr::Instance()->StartCoroutine(
-      EWorkType::Net,
-      NetTools::HttpGetConnectEx<StoreListResponse>(
-          NetConst::STORES_BAG, [&](const StoreListResponse&) { ++answers; }, [&](const std::string&) { ++failures; }));
+  AskWarehouse(answers, failures);
   ASSERT_TRUE(RunUntil([&] { return answers + failures > 0; }));
   EXPECT_EQ(failures, 1);
   EXPECT_TRUE(RunUntil([&] { return NetErrorShown(); }, 5));
