@@ -1,5 +1,6 @@
 #include "game/panels/production/KichenPanel.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/ui/Button.h"
@@ -161,13 +162,10 @@ void KichenPanel::NormalCallBack(eng::SceneObject* cell, int index) {
 
 void KichenPanel::CookerOnClick(int CookerId) {
   if (CookerId == 0 || !cookerBtnclick || !cookerListResponse) return;
-  const CookerData* cooker = nullptr;
-  for (const CookerData& c : cookerListResponse->list)
-    if (c.shouhuo_id == CookerId) {
-      cooker = &c;
-      break;
-    }
-  if (!cooker) return;
+  const auto& cookers = cookerListResponse->list;
+  const auto found = std::ranges::find(cookers, CookerId, &CookerData::shouhuo_id);
+  if (found == cookers.end()) return;
+  const CookerData* cooker = &*found;
   if (cooker->crop_unlock == 0) {
     if (Launcher::IsWhitePack())
       UnlockCookerPanel::RequestUnlock(nullptr);
@@ -209,13 +207,10 @@ void KichenPanel::Collect(const CookerData& cooker) {
 
 void KichenPanel::MakeFoodBtnClick(int foodId) {
   if (foodId == 0 || !storeListResponse || !foodListResponse || !foodBtnCanClick) return;
-  const FoodData* food = nullptr;
-  for (const FoodData& f : foodListResponse->list)
-    if (f.food_id == foodId) {
-      food = &f;
-      break;
-    }
-  if (!food) return;
+  const auto& foods = foodListResponse->list;
+  const auto found = std::ranges::find(foods, foodId, &FoodData::food_id);
+  if (found == foods.end()) return;
+  const FoodData* food = &*found;
   if (!food->is_unlock) {
     NorvRNative::Instance()->SSTrack("kitchen_food_lock_click");
     UIManager::Instance()->CloseUI(kPanelName);

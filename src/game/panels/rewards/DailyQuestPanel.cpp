@@ -1,5 +1,7 @@
 #include "game/panels/rewards/DailyQuestPanel.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -106,13 +108,10 @@ void DailyQuestPanel::NormalCallBack(eng::SceneObject* cell, int index) {
 
 void DailyQuestPanel::OnTaskBtnClick(int taskId) {
   if (taskId == 0 || !canClick || !taskResponse) return;
-  const UserTaskData* entry = nullptr;
-  for (const UserTaskData& d : taskResponse->list)
-    if (d.task_id == taskId) {
-      entry = &d;
-      break;
-    }
-  if (!entry) return;
+  const auto& tasks = taskResponse->list;
+  const auto found = std::ranges::find(tasks, taskId, &UserTaskData::task_id);
+  if (found == tasks.end()) return;
+  const UserTaskData* entry = &*found;
   if (entry->state == 0) {
     UIManager::Instance()->CloseUI(kPanelName);
     // Kitchen tasks lead to the kitchen.
